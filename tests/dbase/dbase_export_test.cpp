@@ -90,6 +90,40 @@ TEST(DbaseExport, VisualFoxProTableWithNullsAndDateTimes) {
             "2;\"\";0;5.3.2002\r\n");
 }
 
+// Forms that real tables hold, each in a table written with them and exported
+// byte for byte.
+struct RealForm {
+  const char* what;
+  DbaseTableLayout layout;
+  std::vector<std::vector<std::string>> records;
+  std::string expected;
+};
+
+DbaseTableLayout Layout(uint8_t version, std::vector<fixtures::DbaseColumn> columns, uint8_t driver = 0) {
+  DbaseTableLayout layout;
+  layout.version = version;
+  layout.languageDriver = driver;
+  layout.level7DriverName = "DB852CZ0";
+  layout.columns = std::move(columns);
+  return layout;
+}
+
+TEST(DbaseExport, RealFormsGiveTheirExactText) {
+  using fixtures::DbaseFlipped32;
+  const RealForm forms[] = {
+      {"level 7 without a memo file (0x04)", Layout(0x04, {{"ID", 'I', 4}, {"JMENO", 'C', 6}}),
+       {{DbaseFlipped32(1), "Nov\xA0k"}, {DbaseFlipped32(-2), ""}},
+       "ID;JMENO\r\n1;\"Nov\xE1k \"\r\n-2;\"      \"\r\n"},
+  };
+  TempDir dir;
+  for (const RealForm& f : forms) {
+    DbaseWriter w(f.layout);
+    for (const auto& record : f.records) w.AddRecord(record);
+    w.Write(dir / "forms.dbf");
+    EXPECT_EQ(Export(dir.path(), "forms.dbf", dir / "out.txt"), f.expected) << f.what;
+  }
+}
+
 TEST(DbaseExport, TextTablesOfBothKinds) {
   TempDir dir;
   {

@@ -93,9 +93,10 @@ bool DbaseFlavourOf(uint8_t version, DbaseFlavour* flavour) {
   switch (version) {
     case 0x02: *flavour = DbaseFlavour::kDbase2; return true;
     case 0x03: case 0x83: *flavour = DbaseFlavour::kDbase3; return true;
-    case 0x04: case 0x05: case 0x43: case 0x63: case 0x7B: case 0x8B: case 0xCB: case 0xE5:
+    case 0x05: case 0x43: case 0x63: case 0x7B: case 0x8B: case 0xCB: case 0xE5:
       *flavour = DbaseFlavour::kDbase4; return true;
-    case 0x8C: *flavour = DbaseFlavour::kLevel7; return true;
+    // Level 7 without a memo file (0x04) and with one (0x8C).
+    case 0x04: case 0x8C: *flavour = DbaseFlavour::kLevel7; return true;
     case 0xF5: case 0xFB: *flavour = DbaseFlavour::kFoxPro; return true;
     case 0x30: case 0x31: case 0x32: *flavour = DbaseFlavour::kVisualFoxPro; return true;
     default: return false;
