@@ -114,6 +114,12 @@ TEST(DbaseExport, RealFormsGiveTheirExactText) {
       {"level 7 without a memo file (0x04)", Layout(0x04, {{"ID", 'I', 4}, {"JMENO", 'C', 6}}),
        {{DbaseFlipped32(1), "Nov\xA0k"}, {DbaseFlipped32(-2), ""}},
        "ID;JMENO\r\n1;\"Nov\xE1k \"\r\n-2;\"      \"\r\n"},
+      {"level 7 timestamps (plain big-endian doubles) and doubles (sign-flipped)",
+       Layout(0x04, {{"KDY", '@', 8}, {"CISLO", 'O', 8}}),
+       {{"\x42\xC9\xD1\x04\x5F\x8E\x64\x00", fixtures::DbaseFlippedDouble(-2.25)},
+        {fixtures::DbaseBeDouble(730914.0 * 86400000 + 50709000), fixtures::DbaseFlippedDouble(1234.5)},
+        {"", ""}},
+       "KDY;CISLO\r\n1.1.1800 1:01:01;-2,25\r\n5.3.2002 14:05:09;1234,5\r\n;\r\n"},
   };
   TempDir dir;
   for (const RealForm& f : forms) {

@@ -122,6 +122,17 @@ bool DecodeDoubleFlipped(const DbaseField&, const uint8_t* raw, uint32_t, uint8_
   return true;
 }
 
+// Level 7 timestamps are plain big-endian doubles: milliseconds from day 0
+// of the Paradox day count, already the form of a kDateTime area.
+bool DecodeDoubleBE(const DbaseField&, const uint8_t* raw, uint32_t, uint8_t* area) {
+  if (AllZero(raw, 8)) return false;
+  const uint64_t u = BigEndian(raw, 8);
+  double d;
+  std::memcpy(&d, &u, 8);
+  StoreDouble(d, area);
+  return true;
+}
+
 bool DecodeJulianDateTime(const DbaseField&, const uint8_t* raw, uint32_t, uint8_t* area) {
   const uint32_t julian = static_cast<uint32_t>(LittleEndian(raw, 4));
   const uint32_t ms = static_cast<uint32_t>(LittleEndian(raw + 4, 4));
@@ -146,8 +157,8 @@ DbaseDecoder DecoderOf(DbaseStorage storage) {
     case DbaseStorage::kIntFlipped: return DecodeIntFlipped;
     case DbaseStorage::kCurrencyLE: return DecodeCurrencyLE;
     case DbaseStorage::kDoubleLE: return DecodeDoubleLE;
-    case DbaseStorage::kDoubleFlipped:
-    case DbaseStorage::kTimestamp7: return DecodeDoubleFlipped;
+    case DbaseStorage::kDoubleFlipped: return DecodeDoubleFlipped;
+    case DbaseStorage::kTimestamp7: return DecodeDoubleBE;
     case DbaseStorage::kJulianDateTime: return DecodeJulianDateTime;
     case DbaseStorage::kMemoText:
     case DbaseStorage::kMemoBinary:

@@ -26,7 +26,7 @@ enum class DbaseStorage {
   kDoubleLE,       // B (Visual FoxPro)
   kDoubleFlipped,  // O (level 7): big-endian, sign-flipped
   kJulianDateTime, // T (Visual FoxPro): u32 Julian day, u32 ms
-  kTimestamp7,     // @ (level 7): as O, holding the kDateTime value
+  kTimestamp7,     // @ (level 7): big-endian double, not flipped: the kDateTime value
   kNullFlags,      // 0: the _NullFlags system column
 };
 

@@ -73,8 +73,11 @@ TEST(DbaseTypes, EachStoredTypeGivesItsFieldTypeAndValue) {
       {"O", 0x8C, {"O", 'O', 8}, fixtures::DbaseFlippedDouble(-2.25), ColumnKind::kFloat, "-2.25"},
       {"O positive", 0x8C, {"O", 'O', 8}, fixtures::DbaseFlippedDouble(1e300), ColumnKind::kFloat, "1e+300"},
       {"O zero bytes are null", 0x8C, {"O", 'O', 8}, std::string(8, '\0'), ColumnKind::kFloat, "<null>"},
-      {"@", 0x8C, {"TS", '@', 8}, fixtures::DbaseFlippedDouble(730914.0 * 86400000 + 1000), ColumnKind::kDateTime,
+      {"@", 0x8C, {"TS", '@', 8}, fixtures::DbaseBeDouble(730914.0 * 86400000 + 1000), ColumnKind::kDateTime,
        Ms(march5, 1000)},
+      {"@ of a real table: 1 January 1800 1:01:01", 0x04, {"TS", '@', 8}, "\x42\xC9\xD1\x04\x5F\x8E\x64\x00",
+       ColumnKind::kDateTime, Ms(657072, 3661000)},
+      {"@ zero bytes are null", 0x04, {"TS", '@', 8}, std::string(8, '\0'), ColumnKind::kDateTime, "<null>"},
       {"V full length", 0x32, {"V", 'V', 5}, "abcde", ColumnKind::kString, "abcde"},
       {"Q full length", 0x32, {"Q", 'Q', 3}, std::string("x\0y", 3), ColumnKind::kVarBytes, std::string("x\0y", 3)},
   };
