@@ -99,10 +99,12 @@ struct RealForm {
   std::string expected;
 };
 
-DbaseTableLayout Layout(uint8_t version, std::vector<fixtures::DbaseColumn> columns, uint8_t driver = 0) {
+DbaseTableLayout Layout(uint8_t version, std::vector<fixtures::DbaseColumn> columns, uint8_t driver = 0,
+                        std::string reserved = "") {
   DbaseTableLayout layout;
   layout.version = version;
   layout.languageDriver = driver;
+  layout.reserved = std::move(reserved);
   layout.level7DriverName = "DB852CZ0";
   layout.columns = std::move(columns);
   return layout;
@@ -120,6 +122,10 @@ TEST(DbaseExport, RealFormsGiveTheirExactText) {
         {fixtures::DbaseBeDouble(730914.0 * 86400000 + 50709000), fixtures::DbaseFlippedDouble(1234.5)},
         {"", ""}},
        "KDY;CISLO\r\n1.1.1800 1:01:01;-2,25\r\n5.3.2002 14:05:09;1234,5\r\n;\r\n"},
+      {"Visual FoxPro with its reserved header bytes 12 to 27 set", Layout(0x30, {{"A", 'C', 2}}, 0x03, std::string(16, '\x01')),
+       {{"ab"}}, "A\r\n\"ab\"\r\n"},
+      {"FoxPro with its reserved header bytes 12 to 27 set", Layout(0xF5, {{"A", 'C', 2}}, 0x03, std::string(16, '\xFF')),
+       {{"ab"}}, "A\r\n\"ab\"\r\n"},
   };
   TempDir dir;
   for (const RealForm& f : forms) {

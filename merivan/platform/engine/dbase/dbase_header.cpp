@@ -47,7 +47,11 @@ void ReadDbase3On(const ReadOnlyFile& file, DbaseHeader& h) {
   h.headerSize = Le16(&fixed[8]);
   h.recordSize = Le16(&fixed[10]);
   h.languageDriver = fixed[29];
-  if (fixed[15] != 0) Damaged("The table is encrypted", file);
+  // Byte 15 is dBASE's encryption flag (a dBASE IV table without memo says
+  // 0x03); FoxPro and Visual FoxPro keep bytes 12 to 27 reserved, and plain
+  // tables of theirs hold other bytes there.
+  const bool foxPro = h.flavour == DbaseFlavour::kFoxPro || h.flavour == DbaseFlavour::kVisualFoxPro;
+  if (!foxPro && fixed[15] != 0) Damaged("The table is encrypted", file);
   const bool level7 = h.flavour == DbaseFlavour::kLevel7;
   const size_t first = level7 ? 68 : 32;
   const size_t width = level7 ? 48 : 32;
