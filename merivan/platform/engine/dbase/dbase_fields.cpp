@@ -21,8 +21,13 @@ std::optional<Mapping> MappingOf(const DbaseColumn& c, DbaseFlavour flavour) {
   const bool vfp = flavour == DbaseFlavour::kVisualFoxPro;
   const bool level7 = flavour == DbaseFlavour::kLevel7;
   const DbaseStorage memo = c.length == 4 ? DbaseStorage::kMemoBinary : DbaseStorage::kMemoText;
+  // Visual FoxPro's binary flag: character and memo columns that hold bytes,
+  // which no code page converts.
+  const bool binary = vfp && (c.flags & 0x04) != 0;
   switch (c.type) {
-    case 'C': return Mapping{DbaseStorage::kCharacters, ColumnKind::kString, 0};
+    case 'C':
+      if (binary) return Mapping{DbaseStorage::kCharacterBytes, ColumnKind::kBytes, 0};
+      return Mapping{DbaseStorage::kCharacters, ColumnKind::kString, 0};
     case 'N':
       if (c.decimals == 0 && c.length <= 4) return Mapping{DbaseStorage::kNumberText, ColumnKind::kSmallint, 0};
       if (c.decimals == 0 && c.length <= 9) return Mapping{DbaseStorage::kNumberText, ColumnKind::kInteger, 0};
@@ -30,7 +35,7 @@ std::optional<Mapping> MappingOf(const DbaseColumn& c, DbaseFlavour flavour) {
     case 'F': return Mapping{DbaseStorage::kNumberText, ColumnKind::kFloat, 0};
     case 'D': return Mapping{DbaseStorage::kDateText, ColumnKind::kDate, 8};
     case 'L': return Mapping{DbaseStorage::kLogical, ColumnKind::kBoolean, 1};
-    case 'M': return Mapping{memo, ColumnKind::kMemo, 0};
+    case 'M': return Mapping{memo, binary ? ColumnKind::kBlob : ColumnKind::kMemo, 0};
     case 'G': return Mapping{memo, ColumnKind::kDbaseOle, 0};
     case 'B':
       if (vfp) return Mapping{DbaseStorage::kDoubleLE, ColumnKind::kFloat, 8};
@@ -65,6 +70,11 @@ double FlippedDouble(const uint8_t* p) {
 bool DecodeCharacters(const DbaseField&, const uint8_t* raw, uint32_t length, uint8_t* area) {
   std::memcpy(area, raw, length);
   area[length] = 0;
+  return true;
+}
+
+bool DecodeBytes(const DbaseField&, const uint8_t* raw, uint32_t length, uint8_t* area) {
+  std::memcpy(area, raw, length);
   return true;
 }
 
@@ -149,6 +159,7 @@ DbaseDecoder DecoderOf(DbaseStorage storage) {
   switch (storage) {
     case DbaseStorage::kCharacters:
     case DbaseStorage::kVarCharacters: return DecodeCharacters;
+    case DbaseStorage::kCharacterBytes: return DecodeBytes;
     case DbaseStorage::kVarBinary: return DecodeVarBinary;
     case DbaseStorage::kNumberText: return DecodeNumberText;
     case DbaseStorage::kDateText: return DecodeDateText;
@@ -183,7 +194,8 @@ std::optional<DbaseField> MapDbaseColumn(const DbaseColumn& column, DbaseFlavour
   f.storage = m->storage;
   f.type = m->type;
   f.decode = DecoderOf(m->storage);
-  if (m->type == ColumnKind::kString || m->type == ColumnKind::kVarBytes) f.size = static_cast<int>(column.length);
+  if (m->type == ColumnKind::kString || m->type == ColumnKind::kBytes || m->type == ColumnKind::kVarBytes)
+    f.size = static_cast<int>(column.length);
   return f;
 }
 

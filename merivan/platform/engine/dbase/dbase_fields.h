@@ -13,6 +13,7 @@ namespace merivan::engine {
 // How a column's bytes are stored.
 enum class DbaseStorage {
   kCharacters,     // C: blank padded
+  kCharacterBytes, // C with the binary flag (Visual FoxPro): bytes, no code-page conversion
   kVarCharacters,  // V (Visual FoxPro): as C, shorter values keep their length in the last byte
   kVarBinary,      // Q (Visual FoxPro)
   kNumberText,     // N, F

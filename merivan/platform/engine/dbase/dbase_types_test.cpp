@@ -33,6 +33,8 @@ TEST(DbaseTypes, EachStoredTypeGivesItsFieldTypeAndValue) {
   const TypeCase cases[] = {
       {"C keeps its blanks", 0x03, {"NAME", 'C', 8}, "Smith", ColumnKind::kString, "Smith   "},
       {"C of blanks", 0x03, {"NAME", 'C', 3}, "", ColumnKind::kString, "   "},
+      {"C binary (Visual FoxPro)", 0x30, {"BIN", 'C', 3, 0, 0x04}, "\xE3\xEC", ColumnKind::kBytes, "\xE3\xEC "},
+      {"C with the binary flag outside Visual FoxPro", 0xF5, {"BIN", 'C', 3, 0, 0x04}, "ab", ColumnKind::kString, "ab "},
       {"N 4 smallint", 0x03, {"N", 'N', 4}, " -12", ColumnKind::kSmallint, "-12"},
       {"N 4 largest", 0x03, {"N", 'N', 4}, "9999", ColumnKind::kSmallint, "9999"},
       {"N 5 integer", 0x03, {"N", 'N', 5}, "-1234", ColumnKind::kInteger, "-1234"},
@@ -95,7 +97,7 @@ TEST(DbaseTypes, EachStoredTypeGivesItsFieldTypeAndValue) {
     ASSERT_EQ(t->Fields().size(), 1u);
     EXPECT_EQ(t->Fields()[0].name, c.column.name);
     EXPECT_EQ(t->Fields()[0].type, c.type);
-    if (c.type == ColumnKind::kString || c.type == ColumnKind::kVarBytes) {
+    if (c.type == ColumnKind::kString || c.type == ColumnKind::kBytes || c.type == ColumnKind::kVarBytes) {
       EXPECT_EQ(t->Fields()[0].size, static_cast<int>(c.column.length));
     }
     ASSERT_TRUE(t->Next());
