@@ -228,10 +228,17 @@ TEST(RealForms, ExportByteForByte) {
   PxLayout memos;
   memos.codePage = 852;
   memos.fields = {{"Id", PxType::Short}, {"Pozn", PxType::Memo, 10}};
+  PxLayout bcd;
+  bcd.fields = {{"Id", PxType::Short}, {"Castka", PxType::Bcd, 2}};
   const RealForm forms[] = {
       // Small values whose last paragraph is full: their slots say 16 bytes used in it.
       {"poznamky.db", memos, {{PxInt(1), PxText(full336)}, {PxInt(2), PxText(full208)}, {PxInt(3), PxText("x")}},
        "Id;Pozn\r\n1;" + full336 + "\r\n2;" + full208 + "\r\n3;x\r\n"},
+      // A BCD value of 06 and 16 zero bytes (no sign, no digit) is a null; C2 and zeros is 0.00.
+      {"bcd.db", bcd,
+       {{PxNull(), PxRaw{"\x06" + std::string(16, '\0')}}, {PxInt(2), PxText("12.50")},
+        {PxInt(3), PxRaw{"\xC2" + std::string(16, '\0')}}},
+       "Id;Castka\r\n;\r\n2;12,5\r\n3;0\r\n"},
   };
   TempDir dir;
   for (const RealForm& f : forms) {
