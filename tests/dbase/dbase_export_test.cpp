@@ -134,6 +134,11 @@ TEST(DbaseExport, RealFormsGiveTheirExactText) {
        {"\xA0", std::string("\xE3\xEC\r\n\0", 5)},
        {{"\xA0k", std::string("\xE3\xEC\0\x01", 4), DbaseLe32(8), DbaseLe32(9)}},
        "TEXT;BIN;MEMO;MBIN\r\n\"\xE1k \";\xE3\xEC\x00\x01;\xE1;\xE3\xEC\r\n\x00\r\n"s},
+      {"numbers of other writers: a zero padded to its point, thousands grouped by commas",
+       Layout(0x03, {{"NULA", 'N', 5}, {"CASTKA", 'N', 10, 2}, {"POCET", 'N', 7}}),
+       {},
+       {{"0   .", "  1,200.00", "  1,200"}, {"00  .", " -1,234.50", "    1,2"}, {"", "    1,5.0", "1 2"}},
+       "NULA;CASTKA;POCET\r\n0;1200;1200\r\n0;-1234,5;\r\n;;\r\n"},
       {"FoxPro with its reserved header bytes 12 to 27 set", Layout(0xF5, {{"A", 'C', 2}}, 0x03, std::string(16, '\xFF')),
        {}, {{"ab"}}, "A\r\n\"ab\"\r\n"},
   };

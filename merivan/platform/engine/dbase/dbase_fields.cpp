@@ -86,8 +86,59 @@ bool DecodeVarBinary(const DbaseField& field, const uint8_t* raw, uint32_t lengt
   return true;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Number texts of other writers that still say one number, rewritten to
+// the plain form into `plain`; false for any other text. A whole part of
+// zeros with blanks up to the point ("0   .") is 0 whether the blanks stand
+// for nothing or for zeros. Thousands grouped by commas ("1,200.00") are
+// read as such because the point is the only decimal mark of the format; a
+// text without a point only in a column without decimals, where a comma
+// cannot stand for the point ("1,200" in a column of 3 decimals may mean 1.2).
+bool PlainNumberText(std::string_view text, uint32_t decimals, std::string& plain) {
+  const std::string_view t = platform::TrimBlanks(text);
+  const size_t n = t.size();
+  size_t i = 0;
+  std::string s;
+  if (i < n && t[i] == '-') s += t[i++];
+  const size_t whole = i;
+  while (i < n && IsDigit(t[i])) ++i;
+  if (i == whole || i == n) return false;
+  s.append(t.substr(whole, i - whole));
+  if (t[i] == ' ') {
+    if (t.substr(whole, i - whole).find_first_not_of('0') != std::string_view::npos) return false;
+    while (i < n && t[i] == ' ') ++i;
+    if (i == n || t[i] != '.') return false;
+  } else if (t[i] == ',') {
+    if (i - whole > 3) return false;
+    while (i < n && t[i] == ',') {
+      if (n - i < 4 || !IsDigit(t[i + 1]) || !IsDigit(t[i + 2]) || !IsDigit(t[i + 3])) return false;
+      s.append(t.substr(i + 1, 3));
+      i += 4;
+    }
+    if (i == n) {
+      if (decimals != 0) return false;
+      plain = std::move(s);
+      return true;
+    }
+    if (t[i] != '.') return false;
+  } else {
+    return false;
+  }
+  const size_t fraction = ++i;  // past the point
+  while (i < n && IsDigit(t[i])) ++i;
+  if (i != n) return false;
+  s += '.';
+  s.append(t.substr(fraction));
+  plain = std::move(s);
+  return true;
+}
+
 bool DecodeNumberText(const DbaseField& field, const uint8_t* raw, uint32_t length, uint8_t* area) {
-  return StoreNumberText(field.type, std::string_view(reinterpret_cast<const char*>(raw), length), area);
+  const std::string_view text(reinterpret_cast<const char*>(raw), length);
+  if (StoreNumberText(field.type, text, area)) return true;
+  std::string plain;
+  return PlainNumberText(text, field.column.decimals, plain) && StoreNumberText(field.type, plain, area);
 }
 
 bool DecodeDateText(const DbaseField&, const uint8_t* raw, uint32_t, uint8_t* area) {
