@@ -20,10 +20,15 @@ fi
 # Seeds for the Paradox reader: each table, followed by its .mb file when it
 # has one (the target splits the input at "\n--mb--\n"). The protected ones
 # (the corpus's and samples/chranena.db) have the password the target gives.
+# Tables with the forms of real tables come from make-paradox-seeds.
 seeds_paradox() {
   local out="$build/seeds/paradox" db mb
   rm -rf "$out"
   mkdir -p "$out"
+  if ! $dry_run; then
+    cmake --build "$build" --target make-paradox-seeds >/dev/null
+    "$(find "$build" -type f -name make-paradox-seeds -perm -u+x -print -quit)" "$out"
+  fi
   for db in "$shared"/tables/paradox/*.[dD][bB] "$root"/samples/*.db; do
     [[ -f "$db" ]] || continue
     mb="${db%.*}.mb"; [[ -f "$mb" ]] || mb="${db%.*}.MB"

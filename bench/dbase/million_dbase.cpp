@@ -10,7 +10,7 @@ namespace merivan::bench {
 
 void WriteMillionDbase(const std::string& path, int records) {
   fixtures::DbaseTableLayout layout;
-  layout.version = 0x04;
+  layout.version = 0x8B;
   layout.languageDriver = 0x64;  // code page 852
   layout.columns = {{"JMENO", 'C', 40},   {"PRIJMENI", 'C', 40}, {"CISLO", 'N', 9},
                   {"CASTKA", 'N', 12, 2}, {"NAROZEN", 'D', 8},  {"AKTIVNI", 'L', 1}};

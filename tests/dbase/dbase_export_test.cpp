@@ -90,6 +90,68 @@ TEST(DbaseExport, VisualFoxProTableWithNullsAndDateTimes) {
             "2;\"\";0;5.3.2002\r\n");
 }
 
+// Forms that real tables hold, each in a table written with them and exported
+// byte for byte.
+struct RealForm {
+  const char* what;
+  DbaseTableLayout layout;
+  std::vector<std::string> memos;  // stored first, so the first is in block 8 of 64 bytes
+  std::vector<std::vector<std::string>> records;
+  std::string expected;
+};
+
+DbaseTableLayout Layout(uint8_t version, std::vector<fixtures::DbaseColumn> columns, uint8_t driver = 0,
+                        std::string reserved = "") {
+  DbaseTableLayout layout;
+  layout.version = version;
+  layout.languageDriver = driver;
+  layout.reserved = std::move(reserved);
+  layout.level7DriverName = "DB852CZ0";
+  layout.columns = std::move(columns);
+  return layout;
+}
+
+TEST(DbaseExport, RealFormsGiveTheirExactText) {
+  using fixtures::DbaseFlipped32;
+  using fixtures::DbaseLe32;
+  using namespace std::string_literals;
+  const RealForm forms[] = {
+      {"level 7 without a memo file (0x04)", Layout(0x04, {{"ID", 'I', 4}, {"JMENO", 'C', 6}}),
+       {},
+       {{DbaseFlipped32(1), "Nov\xA0k"}, {DbaseFlipped32(-2), ""}},
+       "ID;JMENO\r\n1;\"Nov\xE1k \"\r\n-2;\"      \"\r\n"},
+      {"level 7 timestamps (plain big-endian doubles) and doubles (sign-flipped)",
+       Layout(0x04, {{"KDY", '@', 8}, {"CISLO", 'O', 8}}),
+       {},
+       {{"\x42\xC9\xD1\x04\x5F\x8E\x64\x00", fixtures::DbaseFlippedDouble(-2.25)},
+        {fixtures::DbaseBeDouble(730914.0 * 86400000 + 50709000), fixtures::DbaseFlippedDouble(1234.5)},
+        {"", ""}},
+       "KDY;CISLO\r\n1.1.1800 1:01:01;-2,25\r\n5.3.2002 14:05:09;1234,5\r\n;\r\n"},
+      {"Visual FoxPro with its reserved header bytes 12 to 27 set", Layout(0x30, {{"A", 'C', 2}}, 0x03, std::string(16, '\x01')),
+       {}, {{"ab"}}, "A\r\n\"ab\"\r\n"},
+      {"Visual FoxPro binary character and memo columns: bytes as stored, no code page",
+       Layout(0x30, {{"TEXT", 'C', 3}, {"BIN", 'C', 4, 0, 0x04}, {"MEMO", 'M', 4}, {"MBIN", 'M', 4, 0, 0x04}}, 0x64),
+       {"\xA0", std::string("\xE3\xEC\r\n\0", 5)},
+       {{"\xA0k", std::string("\xE3\xEC\0\x01", 4), DbaseLe32(8), DbaseLe32(9)}},
+       "TEXT;BIN;MEMO;MBIN\r\n\"\xE1k \";\xE3\xEC\x00\x01;\xE1;\xE3\xEC\r\n\x00\r\n"s},
+      {"numbers of other writers: a zero padded to its point, thousands grouped by commas",
+       Layout(0x03, {{"NULA", 'N', 5}, {"CASTKA", 'N', 10, 2}, {"POCET", 'N', 7}}),
+       {},
+       {{"0   .", "  1,200.00", "  1,200"}, {"00  .", " -1,234.50", "    1,2"}, {"", "    1,5.0", "1 2"}},
+       "NULA;CASTKA;POCET\r\n0;1200;1200\r\n0;-1234,5;\r\n;;\r\n"},
+      {"FoxPro with its reserved header bytes 12 to 27 set", Layout(0xF5, {{"A", 'C', 2}}, 0x03, std::string(16, '\xFF')),
+       {}, {{"ab"}}, "A\r\n\"ab\"\r\n"},
+  };
+  TempDir dir;
+  for (const RealForm& f : forms) {
+    DbaseWriter w(f.layout);
+    for (const std::string& memo : f.memos) w.AddMemo(memo, 4);
+    for (const auto& record : f.records) w.AddRecord(record);
+    w.Write(dir / "forms.dbf");
+    EXPECT_EQ(Export(dir.path(), "forms.dbf", dir / "out.txt"), f.expected) << f.what;
+  }
+}
+
 TEST(DbaseExport, TextTablesOfBothKinds) {
   TempDir dir;
   {

@@ -207,6 +207,53 @@ TEST_F(RunTest, LongArgumentsAreKeptWhole) {
   EXPECT_EQ(r.err, Failure(name, "Table does not exist.\r\nTable: " + dir_.path() + "/" + name));
 }
 
+// Forms that real tables hold, each in a table of its own written with them
+// and exported byte for byte.
+struct RealForm {
+  const char* table;
+  PxLayout layout;
+  std::vector<std::vector<PxValue>> records;
+  std::string expected;
+};
+
+std::string Repeated(const std::string& part, size_t length) {
+  std::string s;
+  while (s.size() < length) s += part;
+  s.resize(length);
+  return s;
+}
+
+TEST(RealForms, ExportByteForByte) {
+  const std::string full336 = Repeated("0123456789abcdef", 336), full208 = Repeated("poznamka ", 208);
+  PxLayout memos;
+  memos.codePage = 852;
+  memos.fields = {{"Id", PxType::Short}, {"Pozn", PxType::Memo, 10}};
+  PxLayout bcd;
+  bcd.fields = {{"Id", PxType::Short}, {"Castka", PxType::Bcd, 2}};
+  const RealForm forms[] = {
+      // Small values whose last paragraph is full: their slots say 16 bytes used in it.
+      {"poznamky.db", memos, {{PxInt(1), PxText(full336)}, {PxInt(2), PxText(full208)}, {PxInt(3), PxText("x")}},
+       "Id;Pozn\r\n1;" + full336 + "\r\n2;" + full208 + "\r\n3;x\r\n"},
+      // A BCD value of 06 and 16 zero bytes (no sign, no digit) is a null; C2 and zeros is 0.00.
+      {"bcd.db", bcd,
+       {{PxNull(), PxRaw{"\x06" + std::string(16, '\0')}}, {PxInt(2), PxText("12.50")},
+        {PxInt(3), PxRaw{"\xC2" + std::string(16, '\0')}}},
+       "Id;Castka\r\n;\r\n2;12,5\r\n3;0\r\n"},
+  };
+  TempDir dir;
+  for (const RealForm& f : forms) {
+    WriteParadoxTable(dir / f.table, f.layout, f.records);
+    const RunResult r = RunMerivan({dir.path(), f.table, dir / "out.txt"});
+    EXPECT_EQ(r.exitStatus, 0) << f.table << ": " << r.err;
+    EXPECT_EQ(ReadFile(dir / "out.txt"), f.expected) << f.table;
+  }
+  // The slots as real files write them: 21 and 13 paragraphs, 16 bytes used in the last.
+  const std::string mb = ReadFile(ParadoxWriter::BlobPath(dir / "poznamky.db"));
+  ASSERT_GE(mb.size(), 4096u + 22);
+  EXPECT_EQ(mb.substr(4096 + 12 + 1, 1) + mb.substr(4096 + 12 + 4, 1), "\x15\x10");
+  EXPECT_EQ(mb.substr(4096 + 17 + 1, 1) + mb.substr(4096 + 17 + 4, 1), "\x0d\x10");
+}
+
 TEST(Sample, ExportsTheBundledAddressTable) {
   TempDir dir;
   const RunResult r = RunMerivan({std::string(MERIVAN_SOURCE_DIR) + "/samples", "adresati.db", dir / "out.txt"});

@@ -21,8 +21,13 @@ std::optional<Mapping> MappingOf(const DbaseColumn& c, DbaseFlavour flavour) {
   const bool vfp = flavour == DbaseFlavour::kVisualFoxPro;
   const bool level7 = flavour == DbaseFlavour::kLevel7;
   const DbaseStorage memo = c.length == 4 ? DbaseStorage::kMemoBinary : DbaseStorage::kMemoText;
+  // Visual FoxPro's binary flag: character and memo columns that hold bytes,
+  // which no code page converts.
+  const bool binary = vfp && (c.flags & 0x04) != 0;
   switch (c.type) {
-    case 'C': return Mapping{DbaseStorage::kCharacters, ColumnKind::kString, 0};
+    case 'C':
+      if (binary) return Mapping{DbaseStorage::kCharacterBytes, ColumnKind::kBytes, 0};
+      return Mapping{DbaseStorage::kCharacters, ColumnKind::kString, 0};
     case 'N':
       if (c.decimals == 0 && c.length <= 4) return Mapping{DbaseStorage::kNumberText, ColumnKind::kSmallint, 0};
       if (c.decimals == 0 && c.length <= 9) return Mapping{DbaseStorage::kNumberText, ColumnKind::kInteger, 0};
@@ -30,7 +35,7 @@ std::optional<Mapping> MappingOf(const DbaseColumn& c, DbaseFlavour flavour) {
     case 'F': return Mapping{DbaseStorage::kNumberText, ColumnKind::kFloat, 0};
     case 'D': return Mapping{DbaseStorage::kDateText, ColumnKind::kDate, 8};
     case 'L': return Mapping{DbaseStorage::kLogical, ColumnKind::kBoolean, 1};
-    case 'M': return Mapping{memo, ColumnKind::kMemo, 0};
+    case 'M': return Mapping{memo, binary ? ColumnKind::kBlob : ColumnKind::kMemo, 0};
     case 'G': return Mapping{memo, ColumnKind::kDbaseOle, 0};
     case 'B':
       if (vfp) return Mapping{DbaseStorage::kDoubleLE, ColumnKind::kFloat, 8};
@@ -68,6 +73,11 @@ bool DecodeCharacters(const DbaseField&, const uint8_t* raw, uint32_t length, ui
   return true;
 }
 
+bool DecodeBytes(const DbaseField&, const uint8_t* raw, uint32_t length, uint8_t* area) {
+  std::memcpy(area, raw, length);
+  return true;
+}
+
 bool DecodeVarBinary(const DbaseField& field, const uint8_t* raw, uint32_t length, uint8_t* area) {
   const uint32_t size = field.column.length;
   StoreInt16(static_cast<int16_t>(length), area);
@@ -76,8 +86,59 @@ bool DecodeVarBinary(const DbaseField& field, const uint8_t* raw, uint32_t lengt
   return true;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Number texts of other writers that still say one number, rewritten to
+// the plain form into `plain`; false for any other text. A whole part of
+// zeros with blanks up to the point ("0   .") is 0 whether the blanks stand
+// for nothing or for zeros. Thousands grouped by commas ("1,200.00") are
+// read as such because the point is the only decimal mark of the format; a
+// text without a point only in a column without decimals, where a comma
+// cannot stand for the point ("1,200" in a column of 3 decimals may mean 1.2).
+bool PlainNumberText(std::string_view text, uint32_t decimals, std::string& plain) {
+  const std::string_view t = platform::TrimBlanks(text);
+  const size_t n = t.size();
+  size_t i = 0;
+  std::string s;
+  if (i < n && t[i] == '-') s += t[i++];
+  const size_t whole = i;
+  while (i < n && IsDigit(t[i])) ++i;
+  if (i == whole || i == n) return false;
+  s.append(t.substr(whole, i - whole));
+  if (t[i] == ' ') {
+    if (t.substr(whole, i - whole).find_first_not_of('0') != std::string_view::npos) return false;
+    while (i < n && t[i] == ' ') ++i;
+    if (i == n || t[i] != '.') return false;
+  } else if (t[i] == ',') {
+    if (i - whole > 3) return false;
+    while (i < n && t[i] == ',') {
+      if (n - i < 4 || !IsDigit(t[i + 1]) || !IsDigit(t[i + 2]) || !IsDigit(t[i + 3])) return false;
+      s.append(t.substr(i + 1, 3));
+      i += 4;
+    }
+    if (i == n) {
+      if (decimals != 0) return false;
+      plain = std::move(s);
+      return true;
+    }
+    if (t[i] != '.') return false;
+  } else {
+    return false;
+  }
+  const size_t fraction = ++i;  // past the point
+  while (i < n && IsDigit(t[i])) ++i;
+  if (i != n) return false;
+  s += '.';
+  s.append(t.substr(fraction));
+  plain = std::move(s);
+  return true;
+}
+
 bool DecodeNumberText(const DbaseField& field, const uint8_t* raw, uint32_t length, uint8_t* area) {
-  return StoreNumberText(field.type, std::string_view(reinterpret_cast<const char*>(raw), length), area);
+  const std::string_view text(reinterpret_cast<const char*>(raw), length);
+  if (StoreNumberText(field.type, text, area)) return true;
+  std::string plain;
+  return PlainNumberText(text, field.column.decimals, plain) && StoreNumberText(field.type, plain, area);
 }
 
 bool DecodeDateText(const DbaseField&, const uint8_t* raw, uint32_t, uint8_t* area) {
@@ -122,6 +183,17 @@ bool DecodeDoubleFlipped(const DbaseField&, const uint8_t* raw, uint32_t, uint8_
   return true;
 }
 
+// Level 7 timestamps are plain big-endian doubles: milliseconds from day 0
+// of the Paradox day count, already the form of a kDateTime area.
+bool DecodeDoubleBE(const DbaseField&, const uint8_t* raw, uint32_t, uint8_t* area) {
+  if (AllZero(raw, 8)) return false;
+  const uint64_t u = BigEndian(raw, 8);
+  double d;
+  std::memcpy(&d, &u, 8);
+  StoreDouble(d, area);
+  return true;
+}
+
 bool DecodeJulianDateTime(const DbaseField&, const uint8_t* raw, uint32_t, uint8_t* area) {
   const uint32_t julian = static_cast<uint32_t>(LittleEndian(raw, 4));
   const uint32_t ms = static_cast<uint32_t>(LittleEndian(raw + 4, 4));
@@ -138,6 +210,7 @@ DbaseDecoder DecoderOf(DbaseStorage storage) {
   switch (storage) {
     case DbaseStorage::kCharacters:
     case DbaseStorage::kVarCharacters: return DecodeCharacters;
+    case DbaseStorage::kCharacterBytes: return DecodeBytes;
     case DbaseStorage::kVarBinary: return DecodeVarBinary;
     case DbaseStorage::kNumberText: return DecodeNumberText;
     case DbaseStorage::kDateText: return DecodeDateText;
@@ -146,8 +219,8 @@ DbaseDecoder DecoderOf(DbaseStorage storage) {
     case DbaseStorage::kIntFlipped: return DecodeIntFlipped;
     case DbaseStorage::kCurrencyLE: return DecodeCurrencyLE;
     case DbaseStorage::kDoubleLE: return DecodeDoubleLE;
-    case DbaseStorage::kDoubleFlipped:
-    case DbaseStorage::kTimestamp7: return DecodeDoubleFlipped;
+    case DbaseStorage::kDoubleFlipped: return DecodeDoubleFlipped;
+    case DbaseStorage::kTimestamp7: return DecodeDoubleBE;
     case DbaseStorage::kJulianDateTime: return DecodeJulianDateTime;
     case DbaseStorage::kMemoText:
     case DbaseStorage::kMemoBinary:
@@ -172,7 +245,8 @@ std::optional<DbaseField> MapDbaseColumn(const DbaseColumn& column, DbaseFlavour
   f.storage = m->storage;
   f.type = m->type;
   f.decode = DecoderOf(m->storage);
-  if (m->type == ColumnKind::kString || m->type == ColumnKind::kVarBytes) f.size = static_cast<int>(column.length);
+  if (m->type == ColumnKind::kString || m->type == ColumnKind::kBytes || m->type == ColumnKind::kVarBytes)
+    f.size = static_cast<int>(column.length);
   return f;
 }
 

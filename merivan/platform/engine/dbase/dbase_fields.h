@@ -13,6 +13,7 @@ namespace merivan::engine {
 // How a column's bytes are stored.
 enum class DbaseStorage {
   kCharacters,     // C: blank padded
+  kCharacterBytes, // C with the binary flag (Visual FoxPro): bytes, no code-page conversion
   kVarCharacters,  // V (Visual FoxPro): as C, shorter values keep their length in the last byte
   kVarBinary,      // Q (Visual FoxPro)
   kNumberText,     // N, F
@@ -26,7 +27,7 @@ enum class DbaseStorage {
   kDoubleLE,       // B (Visual FoxPro)
   kDoubleFlipped,  // O (level 7): big-endian, sign-flipped
   kJulianDateTime, // T (Visual FoxPro): u32 Julian day, u32 ms
-  kTimestamp7,     // @ (level 7): as O, holding the kDateTime value
+  kTimestamp7,     // @ (level 7): big-endian double, not flipped: the kDateTime value
   kNullFlags,      // 0: the _NullFlags system column
 };
 

@@ -47,7 +47,11 @@ void ReadDbase3On(const ReadOnlyFile& file, DbaseHeader& h) {
   h.headerSize = Le16(&fixed[8]);
   h.recordSize = Le16(&fixed[10]);
   h.languageDriver = fixed[29];
-  if (fixed[15] != 0) Damaged("The table is encrypted", file);
+  // Byte 15 is dBASE's encryption flag (a dBASE IV table without memo says
+  // 0x03); FoxPro and Visual FoxPro keep bytes 12 to 27 reserved, and plain
+  // tables of theirs hold other bytes there.
+  const bool foxPro = h.flavour == DbaseFlavour::kFoxPro || h.flavour == DbaseFlavour::kVisualFoxPro;
+  if (!foxPro && fixed[15] != 0) Damaged("The table is encrypted", file);
   const bool level7 = h.flavour == DbaseFlavour::kLevel7;
   const size_t first = level7 ? 68 : 32;
   const size_t width = level7 ? 48 : 32;
@@ -93,9 +97,10 @@ bool DbaseFlavourOf(uint8_t version, DbaseFlavour* flavour) {
   switch (version) {
     case 0x02: *flavour = DbaseFlavour::kDbase2; return true;
     case 0x03: case 0x83: *flavour = DbaseFlavour::kDbase3; return true;
-    case 0x04: case 0x05: case 0x43: case 0x63: case 0x7B: case 0x8B: case 0xCB: case 0xE5:
+    case 0x05: case 0x43: case 0x63: case 0x7B: case 0x8B: case 0xCB: case 0xE5:
       *flavour = DbaseFlavour::kDbase4; return true;
-    case 0x8C: *flavour = DbaseFlavour::kLevel7; return true;
+    // Level 7 without a memo file (0x04) and with one (0x8C).
+    case 0x04: case 0x8C: *flavour = DbaseFlavour::kLevel7; return true;
     case 0xF5: case 0xFB: *flavour = DbaseFlavour::kFoxPro; return true;
     case 0x30: case 0x31: case 0x32: *flavour = DbaseFlavour::kVisualFoxPro; return true;
     default: return false;

@@ -13,8 +13,8 @@ namespace merivan::engine {
 enum class DbaseFlavour {
   kDbase2,       // 0x02: dBASE II / FoxBase
   kDbase3,       // 0x03, 0x83
-  kDbase4,       // 0x04, 0x8B and the other dBASE IV / V marks
-  kLevel7,       // 0x8C: 68-byte header, 48-byte descriptors
+  kDbase4,       // 0x8B and the other dBASE IV / V marks
+  kLevel7,       // 0x04, 0x8C: 68-byte header, 48-byte descriptors
   kFoxPro,       // 0xF5, 0xFB
   kVisualFoxPro  // 0x30, 0x31, 0x32
 };

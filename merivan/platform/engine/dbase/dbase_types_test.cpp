@@ -33,6 +33,8 @@ TEST(DbaseTypes, EachStoredTypeGivesItsFieldTypeAndValue) {
   const TypeCase cases[] = {
       {"C keeps its blanks", 0x03, {"NAME", 'C', 8}, "Smith", ColumnKind::kString, "Smith   "},
       {"C of blanks", 0x03, {"NAME", 'C', 3}, "", ColumnKind::kString, "   "},
+      {"C binary (Visual FoxPro)", 0x30, {"BIN", 'C', 3, 0, 0x04}, "\xE3\xEC", ColumnKind::kBytes, "\xE3\xEC "},
+      {"C with the binary flag outside Visual FoxPro", 0xF5, {"BIN", 'C', 3, 0, 0x04}, "ab", ColumnKind::kString, "ab "},
       {"N 4 smallint", 0x03, {"N", 'N', 4}, " -12", ColumnKind::kSmallint, "-12"},
       {"N 4 largest", 0x03, {"N", 'N', 4}, "9999", ColumnKind::kSmallint, "9999"},
       {"N 5 integer", 0x03, {"N", 'N', 5}, "-1234", ColumnKind::kInteger, "-1234"},
@@ -45,6 +47,16 @@ TEST(DbaseTypes, EachStoredTypeGivesItsFieldTypeAndValue) {
       {"N letters are null", 0x03, {"N", 'N', 10, 2}, "   12a.00", ColumnKind::kFloat, "<null>"},
       {"N fraction in an integer column is null", 0x03, {"N", 'N', 5}, "  1.5", ColumnKind::kInteger, "<null>"},
       {"N two signs are null", 0x03, {"N", 'N', 5}, " --15", ColumnKind::kInteger, "<null>"},
+      {"N zero with blanks up to the point", 0x03, {"N", 'N', 5}, "0   .", ColumnKind::kInteger, "0"},
+      {"N zero with blanks up to the fraction", 0x03, {"N", 'N', 7, 2}, "00  .50", ColumnKind::kFloat, "0.5"},
+      {"N blanks inside other digits are null", 0x03, {"N", 'N', 6, 1}, "1  2.5", ColumnKind::kFloat, "<null>"},
+      {"N thousands with a point", 0x03, {"N", 'N', 10, 2}, "  1,200.00", ColumnKind::kFloat, "1200"},
+      {"N thousands negative", 0x03, {"N", 'N', 14, 2}, " -1,234,567.5", ColumnKind::kFloat, "-1234567.5"},
+      {"N thousands without decimals", 0x03, {"N", 'N', 9}, "1,234,567", ColumnKind::kInteger, "1234567"},
+      {"N comma in a column with decimals is null", 0x03, {"N", 'N', 8, 3}, "   1,200", ColumnKind::kFloat, "<null>"},
+      {"N decimal comma is null", 0x03, {"N", 'N', 5, 1}, "  1,5", ColumnKind::kFloat, "<null>"},
+      {"N groups not of three are null", 0x03, {"N", 'N', 8, 2}, "12,00.00", ColumnKind::kFloat, "<null>"},
+      {"N group of four is null", 0x03, {"N", 'N', 9, 2}, "1,2000.00", ColumnKind::kFloat, "<null>"},
       {"F", 0x04, {"F", 'F', 10, 3}, "     3.125", ColumnKind::kFloat, "3.125"},
       {"F without decimals", 0x04, {"F", 'F', 3}, "  7", ColumnKind::kFloat, "7"},
       {"D", 0x03, {"D", 'D', 8}, "20020305", ColumnKind::kDate, Day(2002, 3, 5)},
@@ -73,8 +85,11 @@ TEST(DbaseTypes, EachStoredTypeGivesItsFieldTypeAndValue) {
       {"O", 0x8C, {"O", 'O', 8}, fixtures::DbaseFlippedDouble(-2.25), ColumnKind::kFloat, "-2.25"},
       {"O positive", 0x8C, {"O", 'O', 8}, fixtures::DbaseFlippedDouble(1e300), ColumnKind::kFloat, "1e+300"},
       {"O zero bytes are null", 0x8C, {"O", 'O', 8}, std::string(8, '\0'), ColumnKind::kFloat, "<null>"},
-      {"@", 0x8C, {"TS", '@', 8}, fixtures::DbaseFlippedDouble(730914.0 * 86400000 + 1000), ColumnKind::kDateTime,
+      {"@", 0x8C, {"TS", '@', 8}, fixtures::DbaseBeDouble(730914.0 * 86400000 + 1000), ColumnKind::kDateTime,
        Ms(march5, 1000)},
+      {"@ of a real table: 1 January 1800 1:01:01", 0x04, {"TS", '@', 8}, "\x42\xC9\xD1\x04\x5F\x8E\x64\x00",
+       ColumnKind::kDateTime, Ms(657072, 3661000)},
+      {"@ zero bytes are null", 0x04, {"TS", '@', 8}, std::string(8, '\0'), ColumnKind::kDateTime, "<null>"},
       {"V full length", 0x32, {"V", 'V', 5}, "abcde", ColumnKind::kString, "abcde"},
       {"Q full length", 0x32, {"Q", 'Q', 3}, std::string("x\0y", 3), ColumnKind::kVarBytes, std::string("x\0y", 3)},
   };
@@ -92,7 +107,7 @@ TEST(DbaseTypes, EachStoredTypeGivesItsFieldTypeAndValue) {
     ASSERT_EQ(t->Fields().size(), 1u);
     EXPECT_EQ(t->Fields()[0].name, c.column.name);
     EXPECT_EQ(t->Fields()[0].type, c.type);
-    if (c.type == ColumnKind::kString || c.type == ColumnKind::kVarBytes) {
+    if (c.type == ColumnKind::kString || c.type == ColumnKind::kBytes || c.type == ColumnKind::kVarBytes) {
       EXPECT_EQ(t->Fields()[0].size, static_cast<int>(c.column.length));
     }
     ASSERT_TRUE(t->Next());

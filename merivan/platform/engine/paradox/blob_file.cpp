@@ -61,9 +61,10 @@ BlobFile::Span BlobFile::Locate(uint32_t offsetWord, uint32_t length, bool graph
     const uint8_t* slot = head + kSlotTable + 5 * index;
     const uint32_t start = uint32_t{slot[0]} * 16;
     const uint32_t sixteenths = slot[1];
-    const uint32_t rest = slot[4];
-    if (rest >= 16 || sixteenths == 0) damaged(" names the empty or bad slot " + std::to_string(index));
-    const uint32_t stored = rest ? (sixteenths - 1) * 16 + rest : sixteenths * 16;
+    // Bytes used in the value's last paragraph: 16, not 0, when it is full.
+    const uint32_t last = slot[4];
+    if (last == 0 || last > 16 || sixteenths == 0) damaged(" names the empty or bad slot " + std::to_string(index));
+    const uint32_t stored = (sixteenths - 1) * 16 + last;
     if (stored != length) damaged(" of " + std::to_string(length) + " bytes finds " + std::to_string(stored));
     if (start < kSlotDataStart || start + length > kBlock)
       damaged(" names slot " + std::to_string(index) + " lying outside its block");

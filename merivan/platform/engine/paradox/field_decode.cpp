@@ -63,8 +63,12 @@ bool DecodeLogical(const uint8_t* src, uint32_t, uint8_t, uint8_t* area) {
   return true;
 }
 
+// Every value, zero too, carries 0x80 (positive) or inverted digits, and
+// 0x40 in its first byte: one with neither mark and no digit set holds
+// nothing but a count of places (real tables have 06 and 16 zero bytes in
+// records whose other fields are null), so it is a null like all zeros.
 bool DecodeBcd(const uint8_t* src, uint32_t, uint8_t places, uint8_t* area) {
-  if (AllZero(src, 17)) return false;
+  if ((src[0] & 0xC0) == 0 && AllZero(src + 1, 16)) return false;
   const bool negative = (src[0] & 0x80) == 0;
   area[0] = kBcdDigits;
   area[1] = static_cast<uint8_t>((negative ? 0x80 : 0) | (places & 0x3F));
