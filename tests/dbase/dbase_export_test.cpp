@@ -1,6 +1,8 @@
 // dBASE, FoxPro and text tables exported by the merivan binary, as a user
 // runs it: no display, a Czech locale (ANSI 1250, OEM 852).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -135,6 +137,50 @@ TEST(DbaseExport, FailuresEndWithTheEngineMessage) {
     EXPECT_EQ(r.exitStatus, 255) << c.table;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(dir / c.file), std::string::npos) << r.err;
+  }
+}
+
+// A folder of mode 0711, as on shared servers: one who may not list it
+// still opens its files by their exact names. A memo or schema file named in
+// another case cannot be looked up there: the export fails naming the folder
+// and the reason, never as a file that is missing (empty memos, exit 0).
+TEST(DbaseExport, FolderThatCannotBeListed) {
+  if (geteuid() != 0) GTEST_SKIP() << "merivan runs as nobody: the tests must run as root";
+  TempDir top;
+  const std::string dir = top / "tables";
+  const std::string out = top / "out";
+  ASSERT_EQ(chmod(top.path().c_str(), 0711), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0711), 0);
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+  for (const char* memoExtension : {".dbt", ".DBT"}) {
+    DbaseTableLayout layout;
+    layout.version = 0x83;
+    layout.columns = {{"ID", 'N', 2}, {"NOTE", 'M', 10}};
+    layout.memoExtension = memoExtension;
+    DbaseWriter w(layout);
+    w.AddRecord({" 1", w.AddMemo("kept")});
+    w.Write(dir + (memoExtension[1] == 'd' ? "/exact.dbf" : "/cased.dbf"));
+  }
+  std::ofstream(dir + "/schema.txt", std::ios::binary) << "1\r\n";
+  std::ofstream(dir + "/SCHEMA.SCH", std::ios::binary)
+      << "[SCHEMA]\r\nFILETYPE = FIXED\r\nField1 = Kod,SHORT,1,00,0\r\n";
+  struct Case {
+    const char* table;
+    int exitStatus;
+    const char* text;  // the output, or what stderr holds
+  };
+  for (const Case& c : {Case{"exact.dbf", 0, "ID;NOTE\r\n1;kept\r\n"},
+                        Case{"cased.dbf", 255, "cased.dbt in it: Permission denied."},
+                        Case{"schema.txt", 255, "schema.sch in it: Permission denied."}}) {
+    const RunResult r =
+        RunMerivanThrough({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, {dir, c.table, out + "/o"});
+    EXPECT_EQ(r.exitStatus, c.exitStatus) << c.table << ": " << r.err;
+    if (c.exitStatus == 0) {
+      EXPECT_EQ(ReadFile(out + "/o"), c.text);
+    } else {
+      EXPECT_NE(r.err.find("The folder " + dir + " cannot be listed to find " + c.text), std::string::npos) << r.err;
+    }
   }
 }
 
