@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "merivan/platform/engine/dbase/dbase_table.h"
 #include "merivan/platform/engine/dbase/dbase_test_support.h"
@@ -181,6 +184,54 @@ TEST(DbaseExport, FolderThatCannotBeListed) {
     } else {
       EXPECT_NE(r.err.find("The folder " + dir + " cannot be listed to find " + c.text), std::string::npos) << r.err;
     }
+  }
+}
+
+// A helper thread the system cannot start is done without: the export ends
+// whole. The system refuses threads to a user with no process left under
+// RLIMIT_NPROC, and to a process whose address-space limit leaves no room
+// for a thread's stack (as `ulimit -v 100000` does for the export of a 50 MB
+// memo); a stack limit of 1 GB makes each thread's stack too large for sure.
+// The sanitizers' shadow memory needs far more, so that limit is not tried
+// under them. The table has work for every helper: the live count in halves,
+// the line thread and the output's writer.
+TEST(DbaseExport, HelperThreadsThatCannotStartAreDoneWithout) {
+  if (geteuid() != 0) GTEST_SKIP() << "merivan runs as nobody: the tests must run as root";
+  TempDir dir;
+  const std::string out = dir / "out";
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+  {
+    DbaseTableLayout layout;
+    layout.version = 0x03;
+    layout.columns = {{"ID", 'N', 8}, {"NAME", 'C', 40}};
+    const DbaseWriter w(layout);
+    constexpr uint32_t kRecords = 120000;  // 6 MB
+    std::ofstream table(dir / "many.dbf", std::ios::binary);
+    table << w.HeaderBytes(kRecords);
+    for (uint32_t i = 0; i < kRecords; ++i) {
+      const std::string id = std::to_string(i);
+      table << w.RecordBytes({std::string(8 - id.size(), ' ') + id, "name " + id}, i % 7 == 0);
+    }
+    table << "\x1A";
+  }
+  std::vector<std::vector<std::string>> launchers = {{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                                      "--clear-groups", "/usr/bin/prlimit", "--nproc=1",
+                                                      "/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0"}};
+#if defined(__SANITIZE_ADDRESS__)
+  std::cerr << "[ note ] the address-space limit is not tried under the sanitizers\n";
+#else
+  launchers.push_back({"/usr/bin/prlimit", "--as=200000000", "--stack=1000000000"});
+#endif
+  const std::string whole = Export(dir.path(), "many.dbf", dir / "whole.txt");
+  for (const auto& launcher : launchers) {
+    const RunResult r = RunMerivanThrough(launcher, {dir.path(), "many.dbf", out + "/limited.txt"});
+    EXPECT_EQ(r.exitStatus, 0) << launcher[1] << ": " << r.err;
+    EXPECT_EQ(r.err, "") << launcher[1];
+    const std::string limited = ReadFile(out + "/limited.txt");
+    EXPECT_EQ(limited.size(), whole.size()) << launcher[1];
+    EXPECT_TRUE(limited == whole) << launcher[1];
   }
 }
 
