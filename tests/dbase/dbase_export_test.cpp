@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "merivan/platform/engine/dbase/dbase_table.h"
 #include "merivan/platform/engine/dbase/dbase_test_support.h"
 #include "tests/fixtures/dbase_writer.h"
+#include "tests/fixtures/paradox_writer.h"
 #include "tests/support/corpus_files.h"
 #include "tests/support/merivan_process.h"
 
@@ -144,8 +146,8 @@ TEST(DbaseExport, FailuresEndWithTheEngineMessage) {
 }
 
 // A folder of mode 0711, as on shared servers: one who may not list it
-// still opens its files by their exact names. A memo or schema file named in
-// another case cannot be looked up there: the export fails naming the folder
+// still opens its files by their exact names. A memo, blob or schema file
+// named in another case cannot be looked up there: the export fails naming the folder
 // and the reason, never as a file that is missing (empty memos, exit 0).
 TEST(DbaseExport, FolderThatCannotBeListed) {
   if (geteuid() != 0) GTEST_SKIP() << "merivan runs as nobody: the tests must run as root";
@@ -165,6 +167,13 @@ TEST(DbaseExport, FolderThatCannotBeListed) {
     w.AddRecord({" 1", w.AddMemo("kept")});
     w.Write(dir + (memoExtension[1] == 'd' ? "/exact.dbf" : "/cased.dbf"));
   }
+  {
+    fixtures::PxLayout layout;
+    layout.fields = {{"Id", fixtures::PxType::Long}, {"Text", fixtures::PxType::Memo, 10}};
+    fixtures::WriteParadoxTable(dir + "/pisne.db", layout,
+                                {{fixtures::PxInt(1), fixtures::PxText(std::string(100, 'x'))}});
+    std::filesystem::rename(dir + "/pisne.mb", dir + "/PISNE.MB");
+  }
   std::ofstream(dir + "/schema.txt", std::ios::binary) << "1\r\n";
   std::ofstream(dir + "/SCHEMA.SCH", std::ios::binary)
       << "[SCHEMA]\r\nFILETYPE = FIXED\r\nField1 = Kod,SHORT,1,00,0\r\n";
@@ -175,6 +184,7 @@ TEST(DbaseExport, FolderThatCannotBeListed) {
   };
   for (const Case& c : {Case{"exact.dbf", 0, "ID;NOTE\r\n1;kept\r\n"},
                         Case{"cased.dbf", 255, "cased.dbt in it: Permission denied."},
+                        Case{"pisne.db", 255, "pisne.MB in it: Permission denied."},
                         Case{"schema.txt", 255, "schema.sch in it: Permission denied."}}) {
     const RunResult r =
         RunMerivanThrough({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, {dir, c.table, out + "/o"});
