@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/ini_file_lock.h"
 #include "corvane/odbc.h"
 
 namespace corvane {
@@ -168,11 +169,15 @@ std::mutex& oneRequestAtATime() {
 }
 
 // One request, and the writing in its place when the driver has no usable
-// setup library.
+// setup library. Other processes (another host with its own corvane) write
+// the same user file: the request holds the file's lock, and fails when it
+// cannot get it.
 template <typename Writing>
 bool request(WORD kind, const char* driver, const AttributeString& attributes, Writing writing) {
   const Installer& bound = installer();
   const std::lock_guard<std::mutex> lock(oneRequestAtATime());
+  const IniFileLock fileLock(userDataSourceFile());
+  if (fileLock.timedOut()) return false;
   if (configDataSource(bound.configDataSource, kind, driver, attributes.data())) return true;
   return bound.writable() && failedForWantOfSetup(bound, driver) && writing(bound);
 }

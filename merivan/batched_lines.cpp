@@ -86,11 +86,13 @@ BatchedLines::Batch* BatchedLines::FreeBatch() {
 void BatchedLines::Submit(bool last) {
   Batch* batch = filling_;
   filling_ = nullptr;
+  // The last batch is made here: nothing else is left to do meanwhile. So
+  // are all when no line thread can be started.
+  if (!last && !thread_.joinable()) thread_ = platform::SignalFreeThread([this] { Run(); });
   {
     std::lock_guard<std::mutex> lock(mutex_);
     inFlight_.push_back(batch);
-    // The last batch is made here: nothing else is left to do meanwhile.
-    if (!last && waiting_.size() < kMaxWaiting) {
+    if (!last && thread_.joinable() && waiting_.size() < kMaxWaiting) {
       waiting_.push_back(batch);
       batch = nullptr;
     }
@@ -100,7 +102,6 @@ void BatchedLines::Submit(bool last) {
     std::lock_guard<std::mutex> lock(mutex_);
     batch->done = true;
   } else {
-    if (!thread_.joinable()) thread_ = platform::SignalFreeThread([this] { Run(); });
     changed_.notify_all();
   }
   WriteDone(false);

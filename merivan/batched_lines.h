@@ -100,7 +100,7 @@ class BatchedLines {
   std::deque<Batch*> inFlight_;  // handed on and not yet written, in table order
   std::deque<Batch*> waiting_;   // for the line thread, not yet taken
   bool stopping_ = false;
-  std::thread thread_;  // started by the first batch handed to it
+  std::thread thread_;  // started by the first batch handed to it, when it can be
 };
 
 }  // namespace merivan

@@ -46,6 +46,11 @@ int WriteBehind::Wait() {
 
 void WriteBehind::Start(const char* data, size_t size) {
   if (!thread_.joinable()) thread_ = platform::SignalFreeThread([this] { Run(); });
+  if (!thread_.joinable()) {
+    // No thread to write on (the system has none to give now): written here.
+    error_ = WriteAll(fd_, data, size);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     data_ = data;

@@ -22,7 +22,8 @@ class WriteBehind {
   // Each failure is reported once.
   int Wait();
   // Starts writing `size` bytes from `data`, which stay untouched until
-  // Wait returns. Only after Wait.
+  // Wait returns. Only after Wait. When no thread can be started the bytes
+  // are written before Start returns.
   void Start(const char* data, size_t size);
 
  private:
@@ -36,7 +37,7 @@ class WriteBehind {
   bool busy_ = false;  // a buffer is handed over and not yet written
   bool stopping_ = false;
   int error_ = 0;
-  std::thread thread_;  // started by the first Start: short files need none
+  std::thread thread_;  // started by the first Start that can: short files need none
 };
 
 }  // namespace merivan

@@ -1,12 +1,19 @@
 // dBASE, FoxPro and text tables exported by the merivan binary, as a user
 // runs it: no display, a Czech locale (ANSI 1250, OEM 852).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "merivan/platform/engine/dbase/dbase_table.h"
 #include "merivan/platform/engine/dbase/dbase_test_support.h"
 #include "tests/fixtures/dbase_writer.h"
+#include "tests/fixtures/paradox_writer.h"
 #include "tests/support/corpus_files.h"
 #include "tests/support/merivan_process.h"
 
@@ -197,6 +204,106 @@ TEST(DbaseExport, FailuresEndWithTheEngineMessage) {
     EXPECT_EQ(r.exitStatus, 255) << c.table;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(dir / c.file), std::string::npos) << r.err;
+  }
+}
+
+// A folder of mode 0711, as on shared servers: one who may not list it
+// still opens its files by their exact names. A memo, blob or schema file
+// named in another case cannot be looked up there: the export fails naming the folder
+// and the reason, never as a file that is missing (empty memos, exit 0).
+TEST(DbaseExport, FolderThatCannotBeListed) {
+  if (geteuid() != 0) GTEST_SKIP() << "merivan runs as nobody: the tests must run as root";
+  TempDir top;
+  const std::string dir = top / "tables";
+  const std::string out = top / "out";
+  ASSERT_EQ(chmod(top.path().c_str(), 0711), 0);
+  ASSERT_EQ(mkdir(dir.c_str(), 0711), 0);
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+  for (const char* memoExtension : {".dbt", ".DBT"}) {
+    DbaseTableLayout layout;
+    layout.version = 0x83;
+    layout.columns = {{"ID", 'N', 2}, {"NOTE", 'M', 10}};
+    layout.memoExtension = memoExtension;
+    DbaseWriter w(layout);
+    w.AddRecord({" 1", w.AddMemo("kept")});
+    w.Write(dir + (memoExtension[1] == 'd' ? "/exact.dbf" : "/cased.dbf"));
+  }
+  {
+    fixtures::PxLayout layout;
+    layout.fields = {{"Id", fixtures::PxType::Long}, {"Text", fixtures::PxType::Memo, 10}};
+    fixtures::WriteParadoxTable(dir + "/pisne.db", layout,
+                                {{fixtures::PxInt(1), fixtures::PxText(std::string(100, 'x'))}});
+    std::filesystem::rename(dir + "/pisne.mb", dir + "/PISNE.MB");
+  }
+  std::ofstream(dir + "/schema.txt", std::ios::binary) << "1\r\n";
+  std::ofstream(dir + "/SCHEMA.SCH", std::ios::binary)
+      << "[SCHEMA]\r\nFILETYPE = FIXED\r\nField1 = Kod,SHORT,1,00,0\r\n";
+  struct Case {
+    const char* table;
+    int exitStatus;
+    const char* text;  // the output, or what stderr holds
+  };
+  for (const Case& c : {Case{"exact.dbf", 0, "ID;NOTE\r\n1;kept\r\n"},
+                        Case{"cased.dbf", 255, "cased.dbt in it: Permission denied."},
+                        Case{"pisne.db", 255, "pisne.MB in it: Permission denied."},
+                        Case{"schema.txt", 255, "schema.sch in it: Permission denied."}}) {
+    const RunResult r =
+        RunMerivanThrough({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, {dir, c.table, out + "/o"});
+    EXPECT_EQ(r.exitStatus, c.exitStatus) << c.table << ": " << r.err;
+    if (c.exitStatus == 0) {
+      EXPECT_EQ(ReadFile(out + "/o"), c.text);
+    } else {
+      EXPECT_NE(r.err.find("The folder " + dir + " cannot be listed to find " + c.text), std::string::npos) << r.err;
+    }
+  }
+}
+
+// A helper thread the system cannot start is done without: the export ends
+// whole. The system refuses threads to a user with no process left under
+// RLIMIT_NPROC, and to a process whose address-space limit leaves no room
+// for a thread's stack (as `ulimit -v 100000` does for the export of a 50 MB
+// memo); a stack limit of 1 GB makes each thread's stack too large for sure.
+// The sanitizers' shadow memory needs far more, so that limit is not tried
+// under them. The table has work for every helper: the live count in halves,
+// the line thread and the output's writer.
+TEST(DbaseExport, HelperThreadsThatCannotStartAreDoneWithout) {
+  if (geteuid() != 0) GTEST_SKIP() << "merivan runs as nobody: the tests must run as root";
+  TempDir dir;
+  const std::string out = dir / "out";
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+  {
+    DbaseTableLayout layout;
+    layout.version = 0x03;
+    layout.columns = {{"ID", 'N', 8}, {"NAME", 'C', 40}};
+    const DbaseWriter w(layout);
+    constexpr uint32_t kRecords = 120000;  // 6 MB
+    std::ofstream table(dir / "many.dbf", std::ios::binary);
+    table << w.HeaderBytes(kRecords);
+    for (uint32_t i = 0; i < kRecords; ++i) {
+      const std::string id = std::to_string(i);
+      table << w.RecordBytes({std::string(8 - id.size(), ' ') + id, "name " + id}, i % 7 == 0);
+    }
+    table << "\x1A";
+  }
+  std::vector<std::vector<std::string>> launchers = {{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                                      "--clear-groups", "/usr/bin/prlimit", "--nproc=1",
+                                                      "/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0"}};
+#if defined(__SANITIZE_ADDRESS__)
+  std::cerr << "[ note ] the address-space limit is not tried under the sanitizers\n";
+#else
+  launchers.push_back({"/usr/bin/prlimit", "--as=200000000", "--stack=1000000000"});
+#endif
+  const std::string whole = Export(dir.path(), "many.dbf", dir / "whole.txt");
+  for (const auto& launcher : launchers) {
+    const RunResult r = RunMerivanThrough(launcher, {dir.path(), "many.dbf", out + "/limited.txt"});
+    EXPECT_EQ(r.exitStatus, 0) << launcher[1] << ": " << r.err;
+    EXPECT_EQ(r.err, "") << launcher[1];
+    const std::string limited = ReadFile(out + "/limited.txt");
+    EXPECT_EQ(limited.size(), whole.size()) << launcher[1];
+    EXPECT_TRUE(limited == whole) << launcher[1];
   }
 }
 

@@ -27,17 +27,7 @@ std::vector<std::string> MerivanCommand(const std::vector<std::string>& args) {
   return argv;
 }
 
-}  // namespace
-
-std::unique_ptr<testing::ChildProcess> StartMerivan(const std::vector<std::string>& args,
-                                                    const testing::ChildSession& session, const std::string& locale) {
-  auto child = std::make_unique<testing::ChildProcess>(MerivanCommand(args), ChildEnvironment(locale), "", session);
-  if (!child->Started()) throw std::runtime_error("cannot start " + std::string(MERIVAN_EXE));
-  return child;
-}
-
-RunResult RunMerivan(const std::vector<std::string>& args, const std::string& locale, const std::string& stderrPath) {
-  const std::vector<std::string> argv = MerivanCommand(args);
+RunResult Run(const std::vector<std::string>& argv, const std::string& locale, const std::string& stderrPath) {
   // A session of its own without a controlling terminal: a protected table
   // must not ask on the terminal the tests were started from.
   testing::ChildProcess child(argv, ChildEnvironment(locale), stderrPath, testing::ChildSession{true, ""});
@@ -54,6 +44,26 @@ RunResult RunMerivan(const std::vector<std::string>& args, const std::string& lo
   r.err = std::move(output.err);
   if (!status) r.err += "[still running after " + std::to_string(kRunLimit.count()) + " minutes: killed]";
   return r;
+}
+
+}  // namespace
+
+std::unique_ptr<testing::ChildProcess> StartMerivan(const std::vector<std::string>& args,
+                                                    const testing::ChildSession& session, const std::string& locale) {
+  auto child = std::make_unique<testing::ChildProcess>(MerivanCommand(args), ChildEnvironment(locale), "", session);
+  if (!child->Started()) throw std::runtime_error("cannot start " + std::string(MERIVAN_EXE));
+  return child;
+}
+
+RunResult RunMerivan(const std::vector<std::string>& args, const std::string& locale, const std::string& stderrPath) {
+  return Run(MerivanCommand(args), locale, stderrPath);
+}
+
+RunResult RunMerivanThrough(const std::vector<std::string>& launcher, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = launcher;
+  const std::vector<std::string> command = MerivanCommand(args);
+  argv.insert(argv.end(), command.begin(), command.end());
+  return Run(argv, "cs_CZ.UTF-8", "");
 }
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

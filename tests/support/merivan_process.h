@@ -23,6 +23,10 @@ struct RunResult {
 RunResult RunMerivan(const std::vector<std::string>& args, const std::string& locale = "cs_CZ.UTF-8",
                      const std::string& stderrPath = "");
 
+// merivan run as RunMerivan runs it, by `launcher`: a command that runs the
+// rest of its arguments under other rights or limits (setpriv, prlimit).
+RunResult RunMerivanThrough(const std::vector<std::string>& launcher, const std::vector<std::string>& args);
+
 // merivan started as RunMerivan starts it, but in `session` (on a terminal
 // of its own, say) for a test that talks to it while it runs.
 std::unique_ptr<testing::ChildProcess> StartMerivan(const std::vector<std::string>& args,

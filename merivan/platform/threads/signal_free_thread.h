@@ -4,17 +4,27 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <system_error>
 #include <thread>
 #include <utility>
 
 namespace merivan::platform {
 
+// Our threads only share work the caller can do alone, so a thread the
+// system cannot start now (EAGAIN: no room for its stack under a low
+// address-space limit, too many threads) is no failure: the thread returned
+// is then empty (not joinable) and the caller does the work itself.
 template <typename Run>
 std::thread SignalFreeThread(Run&& run) {
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  std::thread thread(std::forward<Run>(run));
+  std::thread thread;
+  try {
+    thread = std::thread(std::forward<Run>(run));
+  } catch (const std::system_error&) {
+    // Left empty: see above.
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return thread;
 }

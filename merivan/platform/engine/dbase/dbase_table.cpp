@@ -209,10 +209,13 @@ void DbaseTable::CountLiveRecords() {
     try {
       deleted = CountDeleted(0, half, buffer_);
     } catch (...) {
-      helper.join();
+      if (helper.joinable()) helper.join();
       throw;
     }
-    helper.join();
+    if (helper.joinable())
+      helper.join();
+    else  // no thread to count beside us: both halves are counted here
+      upper = CountDeleted(half, records, buffer_);
     if (upperFailure) std::rethrow_exception(upperFailure);
     deleted += upper;
   }

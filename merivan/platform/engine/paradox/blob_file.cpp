@@ -52,8 +52,12 @@ BlobFile::Span BlobFile::Locate(uint32_t offsetWord, uint32_t length, bool graph
     const uint32_t stored = Le32(head + 3);
     const uint64_t room = uint64_t{Le16(head + 1)} * kBlock;
     if (stored != length) damaged(" of " + std::to_string(length) + " bytes finds " + std::to_string(stored));
-    if (kSingleHeader + uint64_t{length} > room || block + kSingleHeader + length > f.Size())
+    const uint64_t end = block + kSingleHeader + length;
+    if (kSingleHeader + uint64_t{length} > room || end > f.Size())
       damaged(" of " + std::to_string(length) + " bytes runs past its blocks");
+    // A cut chunk cannot be decrypted, so a value that ends in one is cut too.
+    if (cipher_ && end > f.Size() / kCryptChunk * kCryptChunk)
+      damaged(" of " + std::to_string(length) + " bytes ends in a 256-byte cipher chunk that the file cuts short");
     span = {block + kSingleHeader, length};
   } else {
     if (index >= kSlots) damaged(" names slot " + std::to_string(index) + " of 64");

@@ -224,6 +224,36 @@ TEST(ParadoxDamaged, EveryTruncationFailsCleanly) {
   }
 }
 
+// A protected .mb cut inside the 256-byte chunk that ends a value: the
+// chunk cannot be decrypted, so the value is cut, and said so like the other
+// damaged values. The plain file cut there still holds the value whole.
+TEST(ParadoxDamaged, ProtectedBlobFileCutInsideTheChunkThatEndsAValue) {
+  const std::string dir = ScratchDir();
+  const std::string path = dir + "/poskozena.db";
+  const size_t valueEnd = 2 * kMbBlock + 9 + 6000;  // record 1's memo, in blocks of its own
+  ASSERT_NE(valueEnd % paradox::kCryptChunk, 0u);
+  for (const bool protect : {false, true}) {
+    SCOPED_TRACE(protect ? "protected" : "plain");
+    Files f = WriteBase(dir);
+    if (protect) Protect(f);
+    f.mb.resize(valueEnd + 10);
+    WriteFile(path, f.db);
+    WriteFile(dir + "/poskozena.mb", f.mb);
+    std::string memo;
+    try {
+      auto t = OpenParadoxTable(path, {kPassword});
+      ASSERT_TRUE(t->Next() && t->Next());
+      memo = Render(*t, 1);
+    } catch (const EngineError& e) {
+      memo = e.what();
+    }
+    EXPECT_EQ(memo, protect ? "Damaged Paradox blob file: a blob reference to offset 8192 of 6000 bytes ends in a "
+                              "256-byte cipher chunk that the file cuts short.\r\nFile: " +
+                                  dir + "/poskozena.mb"
+                            : std::string(6000, 'b'));
+  }
+}
+
 TEST(ParadoxDamaged, MissingFileIsAnEngineError) {
   const std::string path = ScratchDir() + "/neni.db";
   EXPECT_NE(Failure(path).find("neni.db"), std::string::npos);

@@ -91,6 +91,10 @@ class ParadoxTable final : public TableDriver {
     return records_.Slot(index);
   }
   bool EnterBlock(uint32_t k);
+  // Whether another program has added records since the table was opened:
+  // its header counts others, or the file has grown.
+  bool GrownSinceOpening() const;
+  bool End();
 
   // Where the current record's value of a blob field lies.
   struct BlobValue {
@@ -209,16 +213,34 @@ bool ParadoxTable::EnterBlock(uint32_t k) {
   return true;
 }
 
+bool ParadoxTable::GrownSinceOpening() const {
+  constexpr uint64_t kRecordCountAt = 6;
+  uint8_t count[4];
+  uint8_t beyond;
+  return (file_.ReadAt(kRecordCountAt, sizeof count, count) == sizeof count && Le32(count) != header_.recordCount) ||
+         file_.ReadAt(file_.Size(), 1, &beyond) == 1;
+}
+
+bool ParadoxTable::End() {
+  ended_ = true;
+  record_ = nullptr;
+  return false;
+}
+
 bool ParadoxTable::Next() {
   if (ended_) return false;
+  // The records another program appends while we read (into the last block
+  // or in blocks of its own) are not read: the table is the one we opened.
+  // Found where none was opened, they would be damage.
+  if (recordsRead_ == header_.recordCount && (leftInBlock_ > 0 || nextBlock_ != 0) && GrownSinceOpening())
+    return End();
   if (leftInBlock_ > 0) {
     record_ += header_.recordSize;
     --leftInBlock_;
   } else {
     for (;;) {
       if (nextBlock_ == 0) {
-        ended_ = true;
-        record_ = nullptr;
+        End();
         if (recordsRead_ != header_.recordCount)
           Damaged("the header counts " + std::to_string(header_.recordCount) + " records, the data blocks hold " +
                   std::to_string(recordsRead_));
@@ -228,8 +250,7 @@ bool ParadoxTable::Next() {
     }
   }
   if (++recordsRead_ > header_.recordCount) {
-    ended_ = true;
-    record_ = nullptr;
+    End();
     Damaged("the data blocks hold more than the " + std::to_string(header_.recordCount) +
             " records the header counts");
   }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "merivan/platform/threads/signal_free_thread.h"
+
 namespace merivan::platform::x11 {
 
 namespace {
@@ -40,8 +42,11 @@ DisplayPtr OpenDisplayWithin(std::chrono::milliseconds limit) {
   if (!name || !*name) return nullptr;
   auto attempt = std::make_shared<Attempt>();
   // XOpenDisplay has no time limit of its own, so it runs on a thread of its
-  // own; a thread stuck on a silent server is left behind, detached.
-  std::thread(Connect, attempt).detach();
+  // own; a thread stuck on a silent server is left behind, detached. Without
+  // a thread there is no bounded wait: the display is treated as silent.
+  std::thread connecting = SignalFreeThread([attempt] { Connect(attempt); });
+  if (!connecting.joinable()) return nullptr;
+  connecting.detach();
   std::unique_lock<std::mutex> lock(attempt->mutex);
   if (!attempt->finished.wait_for(lock, limit, [&] { return attempt->done; })) {
     attempt->abandoned = true;
