@@ -84,7 +84,8 @@ class RunTest : public ::testing::Test {
 TEST_F(RunTest, WrongNumberOfArguments) {
   const std::string out = dir_ / "out.txt";
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"--help"}, {dir_.path(), "adresati.db"}, {dir_.path(), "adresati.db", out, "extra"}, {"", "", ""}};
+      {},         {"--help", out},  {"--version", "-h"}, {"-help"}, {dir_.path(), "adresati.db"},
+      {dir_.path(), "adresati.db", out, "extra"}, {"", "", ""}};
   for (const auto& args : cases) {
     const RunResult r = RunMerivan(args);
     EXPECT_EQ(r.exitStatus, 255) << args.size();
@@ -93,6 +94,24 @@ TEST_F(RunTest, WrongNumberOfArguments) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     EXPECT_FALSE(FileExists(out));
   }
+}
+
+// A lone --help or -h prints the usage, --version the version, on stdout;
+// nothing else is read or written.
+TEST_F(RunTest, HelpAndVersionOnStdout) {
+  const RunResult help = RunMerivan({"--help"}, "C");
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind(kUsage, 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("database alias"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("merivan --version"), std::string::npos) << help.out;
+  const RunResult h = RunMerivan({"", "-h", ""});
+  EXPECT_EQ(h.exitStatus, 0);
+  EXPECT_EQ(h.out, help.out);
+  const RunResult version = RunMerivan({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out, "merivan " MERIVAN_VERSION "\n");
 }
 
 // The Czech of the report reads right whatever the user's code page: under
