@@ -29,7 +29,8 @@ bool ValidSize(TFieldType type, int size) {
 TTable::TTable()
     : opener_([this](const std::string& databaseName, const std::string& tableName,
                      const engine::Passwords& passwords) {
-        return OpenTableDriver(databaseName, tableName, passwords, session_ ? session_->LoginPrompts() : nullptr);
+        return OpenTableDriver(databaseName, tableName, passwords,
+                               session_ && askLogins_ ? session_->LoginPrompts() : nullptr);
       }) {}
 
 TTable::~TTable() = default;
@@ -130,7 +131,40 @@ void TTable::CompileFilter() {
   }
 }
 
-int32_t TTable::RecordCount() const { return driver_ ? driver_->RecordCount() : -1; }
+int32_t TTable::RecordCount() {
+  if (!driver_) return -1;
+  const int32_t all = driver_->RecordCount();
+  if (!compiled_ || all == 0) return all;
+  return CountVisibleRecords().value_or(all);
+}
+
+// The passwords that opened the table open it again; a protected table's
+// question and a database login are never asked for a count.
+std::optional<int32_t> TTable::CountVisibleRecords() {
+  struct AskingNothing {
+    explicit AskingNothing(bool& ask) : ask_(ask) { ask_ = false; }
+    ~AskingNothing() { ask_ = true; }
+    bool& ask_;
+  };
+  const engine::Passwords none;
+  try {
+    std::unique_ptr<engine::TableDriver> reader;
+    {
+      const AskingNothing quiet(askLogins_);
+      reader = opener_(databaseName_, tableName_, session_ ? session_->Passwords() : none);
+    }
+    std::vector<uint8_t> area(area_.size());
+    int32_t visible = 0;
+    while (reader->Next()) {
+      if (compiled_->Matches(*reader, area.data())) ++visible;
+    }
+    return visible;
+  } catch (const engine::EngineError&) {
+    return std::nullopt;
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+}
 
 void TTable::Next() {
   if (eof_) return;

@@ -51,8 +51,11 @@ class TTable {
   const TFieldDefs& FieldDefs() const { return fieldDefs_; }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TField& Fields(int i) { return *fields_.at(static_cast<size_t>(i)); }
-  // Records in the table, filtered-out ones included; -1 when unknown.
-  int32_t RecordCount() const;
+  // Records in the table; -1 when unknown. With a filter, only the records
+  // that pass it, counted by a second reading of the table that asks
+  // nothing (a table that does not open again so, or fails on the way,
+  // gives the count of all its records).
+  int32_t RecordCount();
   // True past the last visible record, and while closed.
   bool Eof() const { return eof_; }
   void Next();
@@ -75,6 +78,7 @@ class TTable {
   std::unique_ptr<engine::TableDriver> OpenDriver();
   void Close();
   void CompileFilter();
+  std::optional<int32_t> CountVisibleRecords();
 
   std::string databaseName_;
   std::string tableName_;
@@ -82,6 +86,8 @@ class TTable {
   bool filtered_ = false;
   DriverOpener opener_;
   TSession* session_ = nullptr;
+  // Off while the table is opened again for its count: a login is asked once.
+  bool askLogins_ = true;
   std::unique_ptr<engine::TableDriver> driver_;
   TFieldDefs fieldDefs_;
   std::vector<size_t> driverIndex_;

@@ -78,8 +78,9 @@ TEST(TTable, FilterShowsOnlyMatchingRecords) {
     table.SetFilter(c.filter);
     table.SetFiltered(true);
     table.SetActive(true);
+    // The count is of the records the filter lets through.
+    EXPECT_EQ(table.RecordCount(), static_cast<int32_t>(c.names.size())) << c.filter;
     EXPECT_EQ(VisibleNames(table), c.names) << c.filter;
-    EXPECT_EQ(table.RecordCount(), 4);
   }
 }
 
@@ -320,6 +321,33 @@ TEST(TTable, AProtectedTableAsksTheSessionUntilAPasswordFits) {
 }
 
 // Without a session, or for a failure no password mends, nothing is asked.
+// The filtered count opens the table a second time with the passwords of
+// the session, asking nothing; when that fails, the count is of every record.
+TEST(TTable, FilteredCountReadsTheTableAgainAskingNothing) {
+  TSession session;
+  int asked = 0;
+  session.SetPasswordPrompt([&](const std::string&, bool) -> std::optional<platform::SecretText> {
+    ++asked;
+    return platform::SecretText("tajne");
+  });
+  ProtectedOpener opener;
+  TTable table;
+  table.SetTableName("chranena.db");
+  table.SetSession(&session);
+  table.SetDriverOpener([&](const std::string&, const std::string&, const engine::Passwords& p) { return opener(p); });
+  table.SetFilter("Aktivni=true");
+  table.SetFiltered(true);
+  table.SetActive(true);
+  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(opener.calls.size(), 3u);
+  EXPECT_EQ(opener.calls[2], std::vector<std::string>{"tajne"});
+  opener.damaged = true;
+  EXPECT_EQ(table.RecordCount(), 4);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(VisibleNames(table), (std::vector<std::string>{"Ann", "Dan"}));
+}
+
 TEST(TTable, OnlyAPasswordFailureAsks) {
   for (const bool damaged : {false, true}) {
     TSession session;
