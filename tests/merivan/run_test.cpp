@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "merivan/platform/locale/codepage.h"
+#include "tests/fixtures/dbase_writer.h"
 #include "tests/fixtures/paradox_writer.h"
 #include "tests/support/merivan_process.h"
 
@@ -125,6 +126,44 @@ TEST_F(RunTest, ReportReadsInCzechUnderAnyUtf8Locale) {
     r = RunMerivan({dir_.path(), "Adresáře.db", dir_ / "out.txt"}, locale);
     EXPECT_EQ(r.exitStatus, 255);
     EXPECT_EQ(r.err.rfind(kPrefix + "Adresáře.db" + kMiddle, 0), 0u) << locale << ": " << r.err;
+  }
+}
+
+// A locale that names no language says nothing of the user's code page:
+// the table's own decides, Paradox's by its header, dBASE's by its
+// language driver.
+TEST_F(RunTest, TheTablesCodePageWhereTheLocaleNamesNoLanguage) {
+  struct Case {
+    int codePage;
+    uint8_t languageDriver;
+    std::string utf8;
+    int ansi;
+  } cases[] = {
+      {852, 0x64, "Jiří Dvořák", 1250},
+      {866, 0x65, "Иван Петров", 1251},
+      {850, 0x02, "Müller Straße", 1252},
+  };
+  for (const Case& c : cases) {
+    PxLayout layout;
+    layout.codePage = c.codePage;
+    layout.fields = {{"Jmeno", PxType::Alpha, 30}};
+    WriteParadoxTable(dir_ / "jmena.db", layout, {{PxText(platform::Utf8ToCodePage(c.utf8, c.codePage))}});
+    fixtures::DbaseTableLayout dbase;
+    dbase.languageDriver = c.languageDriver;
+    dbase.columns = {{"JMENO", 'C', 30}};
+    fixtures::DbaseWriter writer(dbase);
+    writer.AddRecord({platform::Utf8ToCodePage(c.utf8, c.codePage)});
+    writer.Write(dir_ / "jmena.dbf");
+    const std::string ansi = platform::Utf8ToCodePage(c.utf8, c.ansi);
+    for (const std::string locale : {"", "C", "POSIX", "C.UTF-8"}) {
+      SCOPED_TRACE(c.utf8 + " under \"" + locale + "\"");
+      RunResult r = RunMerivan({dir_.path(), "jmena.db", dir_ / "out.txt"}, locale);
+      EXPECT_EQ(r.exitStatus, 0) << r.err;
+      EXPECT_EQ(ReadFile(dir_ / "out.txt"), "Jmeno\r\n\"" + ansi + "\"\r\n");
+      r = RunMerivan({dir_.path(), "jmena.dbf", dir_ / "out.txt"}, locale);
+      EXPECT_EQ(r.exitStatus, 0) << r.err;
+      EXPECT_EQ(ReadFile(dir_ / "out.txt"), "JMENO\r\n\"" + ansi + std::string(30 - ansi.size(), ' ') + "\"\r\n");
+    }
   }
 }
 
