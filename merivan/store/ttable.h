@@ -2,6 +2,7 @@
 // TTable: the table component. It finds the table file from DatabaseName and
 // TableName, opens it with the driver its extension picks, filters records
 // and reads them strictly forward.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,14 @@
 #include "merivan/store/tsession.h"
 
 namespace merivan {
+
+// The characters of a table's texts that the ANSI code page lacks, each
+// given as "?": how many, and where the first one is.
+struct LostCharacters {
+  int64_t count = 0;
+  std::string field;   // the first one's field (ANSI bytes)
+  int64_t record = 0;  // and its record among the visible ones, from 1
+};
 
 class TTable {
  public:
@@ -56,6 +65,10 @@ class TTable {
   // nothing (a table that does not open again so, or fails on the way,
   // gives the count of all its records).
   int32_t RecordCount();
+  // The lost characters of the string and memo values of the visible
+  // records, found by a second reading of the table that asks nothing;
+  // nullopt when the table does not open again so, or fails on the way.
+  std::optional<LostCharacters> FindLostCharacters();
   // True past the last visible record, and while closed.
   bool Eof() const { return eof_; }
   void Next();
@@ -79,6 +92,10 @@ class TTable {
   void Close();
   void CompileFilter();
   std::optional<int32_t> CountVisibleRecords();
+  // Reads the table once more, calling `visit` with the reader on every
+  // visible record; false when it does not open again so or fails on the way.
+  template <typename Visit>
+  bool ReadAgain(Visit&& visit);
 
   std::string databaseName_;
   std::string tableName_;

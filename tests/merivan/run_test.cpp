@@ -167,6 +167,46 @@ TEST_F(RunTest, TheTablesCodePageWhereTheLocaleNamesNoLanguage) {
   }
 }
 
+// Characters the output's code page lacks become "?", and the run says so
+// once on stderr after the export, its exit status unchanged; a "?" of the
+// table's own is no loss.
+TEST_F(RunTest, LostCharactersAreToldOnceAfterTheExport) {
+  PxLayout layout;
+  layout.codePage = 852;
+  layout.fields = {{"Jmeno", PxType::Alpha, 20}, {"Aktivni", PxType::Logical}, {"Poznamka", PxType::Memo, 10}};
+  const std::vector<std::vector<PxValue>> records = {{Dos("Co?"), PxInt(1), Dos("Proč?")},
+                                                     {Dos("Jiří"), PxInt(0), Dos("Řádek")},
+                                                     {Dos("Jiří"), PxInt(1), Dos("Řádek")},
+                                                     {Dos("Dvořák"), PxInt(1), PxNull()}};
+  WriteParadoxTable(dir_ / "adresati.db", layout, records);
+  WriteParadoxTable(dir_ / "jmena.db", layout, records);
+  const std::string all = "merivan: 6 characters of jmena.db have no place in the output's code page and were "
+                          "written as \"?\" (the first in field Poznamka of record 1)\n";
+  struct Case {
+    const char* locale;
+    const char* table;
+    std::string err;
+  } cases[] = {
+      {"en_US.UTF-8", "jmena.db", all},
+      // Only the active records count, numbered as written.
+      {"en_US.UTF-8", "adresati.db",
+       "merivan: 4 characters of adresati.db have no place in the output's code page and were written as \"?\" "
+       "(the first in field Poznamka of record 1)\n"},
+      // Windows-1250 has them all.
+      {"cs_CZ.UTF-8", "jmena.db", ""},
+      {"C.UTF-8", "jmena.db", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.table);
+    const RunResult r = RunMerivan({dir_.path(), c.table, dir_ / "out.txt"}, c.locale);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ReadFile(dir_ / "out.txt").substr(0, 30), "Jmeno;Aktivni;Poznamka\r\n\"Co?\";") << r.err;
+  }
+  const std::string out = ReadFile(dir_ / "out.txt");
+  EXPECT_NE(out.find(Ansi("\"Jiří\";False;Řádek")), std::string::npos) << out;
+}
+
 TEST_F(RunTest, ExportsEveryRecordByteForByte) {
   for (const char* name : {"Adresati.db", "ADRESATI.DB", "adresati", "./adresati.db"}) {
     const RunResult r = RunMerivan({dir_.path(), name, dir_ / "out.txt"});
