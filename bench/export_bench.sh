@@ -5,7 +5,9 @@
 # whatever the table's size) and then the reader alone. For Paradox the same
 # table protected by a password is exported too, its password typed at the
 # terminal question (through script(1)), and the ratio of the two exports'
-# CPU times printed (goal: at most 1.25; the best of five alternating runs).
+# CPU times printed (goal: at most 1.25; the best of five alternating runs),
+# and the active-only export of the same table as "adresati.db", which
+# counts its active records first.
 # usage: bench/export_bench.sh paradox|dbase [RUNS]
 # Release build in build/bench (BENCH_BUILD_DIR). Each figure is the best of
 # RUNS (default 5) runs, the two commands taking turns, so that a loaded
@@ -77,6 +79,28 @@ if [[ -x /usr/bin/time ]]; then  # Debian package "time"
   awk '{ printf "%-34s %6.1f MB\n", "export peak memory", $1 / 1024 }' "$data/time.txt"
 fi
 echo "records written: $(($(wc -l <"$out") - 1))"
+
+if [[ "$format" == paradox ]]; then
+  # The active-only export: the same table as "adresati.db", whose record
+  # count (the gauge's maximum) is of the active records, read in a pass of
+  # its own before the export; beside the plain export, best of RUNS each.
+  mkdir -p "$data/active"
+  ln -sf "../$name" "$data/active/adresati.db"
+  active_once() {
+    env -u DISPLAY LC_ALL=cs_CZ.UTF-8 LOCPATH="$build/locales" "$build/merivan/merivan" "$data/active" adresati.db \
+      "$out.active" 2>/dev/null
+  }
+  plain_cpu="" active_cpu=""
+  for _ in $(seq "$runs"); do
+    rm -f "$out" "$out.active"
+    read -r _ c < <(seconds export_once)
+    plain_cpu=$(smaller "$c" "$plain_cpu")
+    read -r _ c < <(seconds active_once)
+    active_cpu=$(smaller "$c" "$active_cpu")
+  done
+  printf 'active-only export CPU %.3f s (%d records) beside %.3f s for all\n' "$active_cpu" \
+    "$(($(wc -l <"$out.active") - 1))" "$plain_cpu"
+fi
 
 if [[ "$format" == paradox ]]; then
   protected="$data/million-protected.db"

@@ -29,13 +29,14 @@ function(folder_library name)
   endif()
 endfunction()
 
-# Paths that tests need: the sources, the shared table corpus, the build folder
-# (and its locales, built with the test).
+# What tests need: the sources, the shared table corpus, the build folder
+# (and its locales, built with the test), the version.
 function(merivan_test_definitions target)
   target_compile_definitions(${target} PRIVATE
     MERIVAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MERIVAN_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
-    MERIVAN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    MERIVAN_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    MERIVAN_VERSION="${PROJECT_VERSION}")
   add_dependencies(${target} merivan_locales)
 endfunction()
 

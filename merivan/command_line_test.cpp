@@ -31,6 +31,21 @@ TEST(ArgumentsOf, KeepsLongArgumentsWhole) {
   EXPECT_EQ(ArgumentsOf(2, argv)[1], longName);
 }
 
+// Only a lone --help, -h or --version asks for information; anything else
+// with it is a run with a wrong number of arguments.
+TEST(InformationAskedFor, OnlyALoneOption) {
+  const std::string usage = InformationAskedFor({"merivan", "--help"});
+  EXPECT_EQ(usage.rfind(kUsageLine, 0), 0u) << usage;
+  EXPECT_NE(usage.find("database alias"), std::string::npos) << usage;
+  EXPECT_EQ(InformationAskedFor({"merivan", "-h"}), usage);
+  EXPECT_EQ(InformationAskedFor({"", "--version"}), "merivan " MERIVAN_VERSION "\n");
+  for (const Args& args : {Args{"merivan"}, Args{"merivan", "--help", "x"}, Args{"merivan", "x", "--version"},
+                           Args{"merivan", "-help"}, Args{"merivan", "--HELP"}, Args{"merivan", "-v"},
+                           Args{"merivan", "--help", "--version"}, Args{"merivan", "a", "b", "c"}}) {
+    EXPECT_EQ(InformationAskedFor(args), "") << args.size() << " " << args.back();
+  }
+}
+
 TEST(TApplication, ParamStrAndCount) {
   TApplication app({"merivan", "a", "b"}, std::make_unique<platform::HeadlessWindowSystem>());
   EXPECT_EQ(app.ParamCount(), 2);

@@ -1,5 +1,6 @@
 #include "merivan/export_table.h"
 
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "merivan/field_list.h"
 #include "merivan/format/decimal_digits.h"
 #include "merivan/output_file.h"
+#include "merivan/platform/locale/codepage.h"
 #include "merivan/recode_cp852.h"
 #include "merivan/uetxt.h"
 
@@ -187,6 +189,17 @@ class StatusText {
   int64_t shown_ = 0;  // the count at the end of hint_; 0 before the first record
 };
 
+// Said on stderr after an export that wrote characters as "?".
+std::string LostCharactersNote(const std::string& tableName, const LostCharacters& lost) {
+  using platform::AnsiCodePage;
+  using platform::TextToUtf8;
+  const bool one = lost.count == 1;
+  return "merivan: " + std::to_string(lost.count) + (one ? " character of " : " characters of ") +
+         TextToUtf8(tableName, AnsiCodePage()) + (one ? " has" : " have") +
+         " no place in the output's code page and " + (one ? "was" : "were") + " written as \"?\" (the first in field " +
+         TextToUtf8(lost.field, AnsiCodePage()) + " of record " + std::to_string(lost.record) + ")\n";
+}
+
 }  // namespace
 
 void ExportTable(TTable& table, const std::string& outputPath, const std::string& codePageName,
@@ -201,6 +214,7 @@ void ExportTable(TTable& table, const std::string& outputPath, const std::string
   const bool showProgress = !out.IsTerminal();
   bool openedHere = false;
   std::optional<RecordWriter> writer;
+  std::optional<LostCharacters> lost;
   std::exception_ptr failure;
   try {
     std::vector<std::string> names = ParseFieldList(fieldList);
@@ -240,6 +254,13 @@ void ExportTable(TTable& table, const std::string& outputPath, const std::string
     }
   }
   writer.reset();
+  // A "?" in the output may stand for a character the code page lacks (the
+  // lines are all in the output once the writer is gone).
+  try {
+    if (!failure && out.QuestionMarkWritten()) lost = table.FindLostCharacters();
+  } catch (...) {
+    failure = std::current_exception();
+  }
   // Clean-up, table then file, whatever happened. The first failure is the
   // one that goes on: a clean-up step failing after it never replaces it.
   windows.EndProgress();
@@ -254,6 +275,9 @@ void ExportTable(TTable& table, const std::string& outputPath, const std::string
     if (!failure) failure = std::current_exception();
   }
   if (failure) std::rethrow_exception(failure);
+  if (lost && lost->count > 0) {
+    std::fputs(platform::Utf8ToTerminal(LostCharactersNote(table.TableName(), *lost)).c_str(), stderr);
+  }
 }
 
 }  // namespace merivan

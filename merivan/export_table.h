@@ -15,6 +15,9 @@ inline constexpr const char* kCp852Name = "CP 852 (MS-DOS)";
 // program's second argument is exactly "adresati.db". Advances Main's gauge
 // and pumps the message loop twice per record. The table ends as it began,
 // open or closed; every failure goes on to the caller after the clean-up.
+// After a complete export that gave characters of string or memo values as
+// "?", since the ANSI code page lacks them, one line on stderr says how many
+// and where the first was.
 void ExportTable(TTable& table, const std::string& outputPath, const std::string& codePageName,
                  const std::string& fieldList);
 

@@ -178,8 +178,10 @@ TEST_P(ExportTableTest, ActiveOnlyFilterExactlyForAdresatiDb) {
     EXPECT_EQ(form_->ADR.Filter(), c.lines == 3 ? "Aktivni=true" : "") << c.argument;
     if (c.lines == 3) {
       EXPECT_EQ(out, "Cislo;Jmeno;Aktivni\r\n7;\"ab\";True\r\n;\"\";True\r\n");
-      EXPECT_EQ(form_->progres.MaxValue(), 4);  // the count includes hidden records
+      // The count is of the visible records: the gauge ends full.
+      EXPECT_EQ(form_->progres.MaxValue(), 2);
       EXPECT_EQ(form_->progres.Progress(), 2);
+      EXPECT_EQ(form_->progres.PercentDone(), 100);
     }
   }
 }

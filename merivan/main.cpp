@@ -3,6 +3,9 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "merivan/application.h"
 #include "merivan/command_line.h"
@@ -15,9 +18,18 @@ int main(int argc, char** argv) {
   // The character set of the terminal, for messages on stderr; numbers and
   // dates follow RegionalSettings, never the C library's locale.
   std::setlocale(LC_CTYPE, "");
+  std::vector<std::string> args = merivan::ArgumentsOf(argc, argv);
+  // --help and --version answer on stdout, before any window or table.
+  if (const std::string asked = merivan::InformationAskedFor(args); !asked.empty()) {
+    if (std::fputs(asked.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      std::perror("merivan: standard output");
+      return 255;
+    }
+    return 0;
+  }
   try {
     merivan::LoadRegionalSettings();
-    merivan::TApplication application(merivan::ArgumentsOf(argc, argv),
+    merivan::TApplication application(std::move(args),
                                       merivan::platform::CreateWindowSystem(argc > 0 ? argv[0] : "merivan"));
     merivan::TMain form(application);
     application.Run();

@@ -88,12 +88,17 @@ void TOutputFile::Write(std::string_view bytes) {
 
 bool TOutputFile::IsTerminal() const { return fd_ >= 0 && isatty(fd_) == 1; }
 
+bool TOutputFile::QuestionMarkWritten() const {
+  return questionMark_ || std::memchr(buffer_.data(), '?', used_) != nullptr;
+}
+
 void TOutputFile::Flush() {
   if (const int error = writer_->Wait()) {
     used_ = 0;
     throw InOutErrorOfErrno(error);
   }
   if (used_ == 0) return;
+  questionMark_ = QuestionMarkWritten();
   if (written_.empty()) written_.resize(kBufferSize);
   writer_->Start(buffer_.data(), used_);
   buffer_.swap(written_);

@@ -46,6 +46,9 @@ class TOutputFile {
 
   // Whether the file is a terminal (a device such as /dev/tty given as the path).
   bool IsTerminal() const;
+  // Whether a "?" was written so far, the buffer included: the mark of a
+  // character the code page lacks, unless the text held one itself.
+  bool QuestionMarkWritten() const;
 
   // Writes out the buffer and closes; EInOutError when either fails.
   void Close();
@@ -58,6 +61,7 @@ class TOutputFile {
   std::vector<char> buffer_;              // being filled
   std::vector<char> written_;             // being written, once the first is full
   size_t used_ = 0;
+  bool questionMark_ = false;  // in a buffer written out
 };
 
 }  // namespace merivan

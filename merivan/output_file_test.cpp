@@ -53,6 +53,22 @@ TEST_F(OutputFileTest, WritesThroughTheBufferAndReplacesOldContents) {
   EXPECT_EQ(Contents(path), "a;b" + big);
 }
 
+// A "?" is seen in the buffer and in the buffers written out before it.
+TEST_F(OutputFileTest, QuestionMarkWritten) {
+  TOutputFile out(dir_ + "/q.txt");
+  out.Write(std::string(1000, 'a'));
+  EXPECT_FALSE(out.QuestionMarkWritten());
+  out.Write('?');
+  EXPECT_TRUE(out.QuestionMarkWritten());
+  out.Write(std::string(3 * TOutputFile::kBufferSize, 'b'));
+  EXPECT_TRUE(out.QuestionMarkWritten());
+  out.Close();
+  TOutputFile plain(dir_ + "/p.txt");
+  plain.Write(std::string(3 * TOutputFile::kBufferSize, 'c'));
+  EXPECT_FALSE(plain.QuestionMarkWritten());
+  plain.Close();
+}
+
 TEST_F(OutputFileTest, CreateFailures) {
   EXPECT_EQ(ErrorCode([&] { TOutputFile f(dir_ + "/missing/out.txt"); }), 3);
   EXPECT_FALSE(Exists(dir_ + "/missing"));

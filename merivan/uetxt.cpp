@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "merivan/command_line.h"
 #include "merivan/exceptions.h"
 #include "merivan/export_table.h"
 #include "merivan/platform/locale/codepage.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr const char* kFailurePrefix = "P\xF8i p\xF8\xEDprav\xEC k importu souboru ";
 constexpr const char* kFailureMiddle = " do\x9Alo k chyb\xEC: ";
 constexpr const char* kWrongArgumentCount = "Chybn\xFD po\xE8" "et vstupn\xED" "ch parametr\xF9";
-constexpr const char* kUsage = "usage: merivan DATABASE TABLE OUTPUT  (DATABASE: a directory, TABLE: e.g. adresati.db)\n";
 
 constexpr int kOwnTextCodePage = 1250;
 constexpr int kExpectedArguments = 3;
@@ -63,7 +63,7 @@ int TMain::Run() {
   try {
     if (application_.ParamCount() != kExpectedArguments) {
       ReportFailure(platform::CodePageToUtf8(kWrongArgumentCount, kOwnTextCodePage));
-      std::fputs(kUsage, stderr);
+      std::fputs(kUsageLine, stderr);
       return -1;
     }
     ADR.SetDatabaseName(application_.ParamStr(1));

@@ -5,7 +5,7 @@
 # shows where the output went and its first lines.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${BUILD_DIR:-$root/build/release}"
+build="${BUILD_DIR:-$root/build/sample}"
 out="$build/adresati.txt"
 
 "$root/scripts/install-deps.sh" packages-run.txt

@@ -29,7 +29,8 @@ bool ValidSize(TFieldType type, int size) {
 TTable::TTable()
     : opener_([this](const std::string& databaseName, const std::string& tableName,
                      const engine::Passwords& passwords) {
-        return OpenTableDriver(databaseName, tableName, passwords, session_ ? session_->LoginPrompts() : nullptr);
+        return OpenTableDriver(databaseName, tableName, passwords,
+                               session_ && askLogins_ ? session_->LoginPrompts() : nullptr);
       }) {}
 
 TTable::~TTable() = default;
@@ -130,7 +131,102 @@ void TTable::CompileFilter() {
   }
 }
 
-int32_t TTable::RecordCount() const { return driver_ ? driver_->RecordCount() : -1; }
+int32_t TTable::RecordCount() {
+  if (!driver_) return -1;
+  const int32_t all = driver_->RecordCount();
+  if (!compiled_ || all == 0) return all;
+  return CountVisibleRecords().value_or(all);
+}
+
+// The passwords that opened the table open it again; a protected table's
+// question and a database login are never asked for a second reading.
+template <typename Visit>
+bool TTable::ReadAgain(Visit&& visit) {
+  struct AskingNothing {
+    explicit AskingNothing(bool& ask) : ask_(ask) { ask_ = false; }
+    ~AskingNothing() { ask_ = true; }
+    bool& ask_;
+  };
+  const engine::Passwords none;
+  try {
+    std::unique_ptr<engine::TableDriver> reader;
+    {
+      const AskingNothing quiet(askLogins_);
+      reader = opener_(databaseName_, tableName_, session_ ? session_->Passwords() : none);
+    }
+    std::vector<uint8_t> area(area_.size());
+    while (reader->Next()) {
+      if (!compiled_ || compiled_->Matches(*reader, area.data())) visit(*reader);
+    }
+    return true;
+  } catch (const engine::EngineError&) {
+    return false;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+std::optional<int32_t> TTable::CountVisibleRecords() {
+  int32_t visible = 0;
+  if (!ReadAgain([&](engine::TableDriver&) { ++visible; })) return std::nullopt;
+  return visible;
+}
+
+namespace {
+
+// The characters that became "?" in the conversion of `stored` to `text`,
+// byte for byte.
+int64_t LostIn(const uint8_t* stored, const uint8_t* text, size_t n) {
+  int64_t lost = 0;
+  for (size_t i = 0; i < n; ++i) lost += text[i] == '?' && stored[i] != '?';
+  return lost;
+}
+
+}  // namespace
+
+std::optional<LostCharacters> TTable::FindLostCharacters() {
+  struct TextColumn {
+    size_t index;
+    int size;
+    bool memo;
+    const std::string* name;
+  };
+  std::vector<TextColumn> columns;
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    const TFieldDef& def = fieldDefs_[static_cast<int>(k)];
+    const bool memo = def.DataType == ftMemo && fields_[k]->Transliterate();
+    if (def.DataType == ftString || memo) columns.push_back({driverIndex_[k], def.Size, memo, &def.Name});
+  }
+  LostCharacters lost;
+  if (columns.empty()) return lost;
+  std::vector<uint8_t> stored(area_.size()), text(area_.size());
+  std::vector<uint8_t> memo, memoText;
+  int64_t record = 0;
+  const bool read = ReadAgain([&](engine::TableDriver& reader) {
+    ++record;
+    for (const TextColumn& c : columns) {
+      int64_t here = 0;
+      if (!c.memo) {
+        if (!reader.ReadField(c.index, stored.data())) continue;
+        const size_t n = std::min(engine::StringLengthInArea(stored.data(), c.size), reader.ReadText(c.index, text.data()));
+        here = LostIn(stored.data(), text.data(), n);
+      } else {
+        memo.resize(reader.BlobSize(c.index));
+        const size_t n = reader.ReadBlob(c.index, 0, static_cast<uint32_t>(memo.size()), memo.data());
+        memoText.assign(memo.begin(), memo.begin() + static_cast<std::ptrdiff_t>(n));
+        reader.ToAnsi(memoText.data(), n);
+        here = LostIn(memo.data(), memoText.data(), n);
+      }
+      if (here > 0 && lost.count == 0) {
+        lost.field = *c.name;
+        lost.record = record;
+      }
+      lost.count += here;
+    }
+  });
+  if (!read) return std::nullopt;
+  return lost;
+}
 
 void TTable::Next() {
   if (eof_) return;

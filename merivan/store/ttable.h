@@ -2,6 +2,7 @@
 // TTable: the table component. It finds the table file from DatabaseName and
 // TableName, opens it with the driver its extension picks, filters records
 // and reads them strictly forward.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,14 @@
 #include "merivan/store/tsession.h"
 
 namespace merivan {
+
+// The characters of a table's texts that the ANSI code page lacks, each
+// given as "?": how many, and where the first one is.
+struct LostCharacters {
+  int64_t count = 0;
+  std::string field;   // the first one's field (ANSI bytes)
+  int64_t record = 0;  // and its record among the visible ones, from 1
+};
 
 class TTable {
  public:
@@ -51,8 +60,15 @@ class TTable {
   const TFieldDefs& FieldDefs() const { return fieldDefs_; }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TField& Fields(int i) { return *fields_.at(static_cast<size_t>(i)); }
-  // Records in the table, filtered-out ones included; -1 when unknown.
-  int32_t RecordCount() const;
+  // Records in the table; -1 when unknown. With a filter, only the records
+  // that pass it, counted by a second reading of the table that asks
+  // nothing (a table that does not open again so, or fails on the way,
+  // gives the count of all its records).
+  int32_t RecordCount();
+  // The lost characters of the string and memo values of the visible
+  // records, found by a second reading of the table that asks nothing;
+  // nullopt when the table does not open again so, or fails on the way.
+  std::optional<LostCharacters> FindLostCharacters();
   // True past the last visible record, and while closed.
   bool Eof() const { return eof_; }
   void Next();
@@ -75,6 +91,11 @@ class TTable {
   std::unique_ptr<engine::TableDriver> OpenDriver();
   void Close();
   void CompileFilter();
+  std::optional<int32_t> CountVisibleRecords();
+  // Reads the table once more, calling `visit` with the reader on every
+  // visible record; false when it does not open again so or fails on the way.
+  template <typename Visit>
+  bool ReadAgain(Visit&& visit);
 
   std::string databaseName_;
   std::string tableName_;
@@ -82,6 +103,8 @@ class TTable {
   bool filtered_ = false;
   DriverOpener opener_;
   TSession* session_ = nullptr;
+  // Off while the table is opened again for its count: a login is asked once.
+  bool askLogins_ = true;
   std::unique_ptr<engine::TableDriver> driver_;
   TFieldDefs fieldDefs_;
   std::vector<size_t> driverIndex_;

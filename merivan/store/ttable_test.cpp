@@ -78,8 +78,9 @@ TEST(TTable, FilterShowsOnlyMatchingRecords) {
     table.SetFilter(c.filter);
     table.SetFiltered(true);
     table.SetActive(true);
+    // The count is of the records the filter lets through.
+    EXPECT_EQ(table.RecordCount(), static_cast<int32_t>(c.names.size())) << c.filter;
     EXPECT_EQ(VisibleNames(table), c.names) << c.filter;
-    EXPECT_EQ(table.RecordCount(), 4);
   }
 }
 
@@ -269,6 +270,14 @@ struct ProtectedOpener {
   }
 };
 
+// The session's question answers "tajne" every time, counted in `asked`.
+void AnswerTajne(TSession& session, int& asked) {
+  session.SetPasswordPrompt([&asked](const std::string&, bool) -> std::optional<platform::SecretText> {
+    ++asked;
+    return platform::SecretText("tajne");
+  });
+}
+
 TEST(TTable, AProtectedTableAsksTheSessionUntilAPasswordFits) {
   const std::string required =
       "The table is password-protected and no password was given.\r\nFile: /t/chranena.db";
@@ -319,15 +328,67 @@ TEST(TTable, AProtectedTableAsksTheSessionUntilAPasswordFits) {
   }
 }
 
+// The filtered count opens the table a second time with the passwords of
+// the session, asking nothing; when that fails, the count is of every record.
+TEST(TTable, FilteredCountReadsTheTableAgainAskingNothing) {
+  TSession session;
+  int asked = 0;
+  AnswerTajne(session, asked);
+  ProtectedOpener opener;
+  TTable table;
+  table.SetTableName("chranena.db");
+  table.SetSession(&session);
+  table.SetDriverOpener([&](const std::string&, const std::string&, const engine::Passwords& p) { return opener(p); });
+  table.SetFilter("Aktivni=true");
+  table.SetFiltered(true);
+  table.SetActive(true);
+  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(opener.calls.size(), 3u);
+  EXPECT_EQ(opener.calls[2], std::vector<std::string>{"tajne"});
+  opener.damaged = true;
+  EXPECT_EQ(table.RecordCount(), 4);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(VisibleNames(table), (std::vector<std::string>{"Ann", "Dan"}));
+}
+
+// A byte the conversion gives as "?" is a lost character; a "?" stored as
+// such is none. Counted over the string and memo values of the visible
+// records, the first one's field and record (among the visible) noted.
+TEST(TTable, LostCharactersOfTheVisibleRecords) {
+  FakeTable t;
+  t.fields = {{"Jmeno", ftString, 10}, {"Aktivni", ftBoolean, 0}, {"Pozn", ftMemo, 0}, {"Cislo", ftInteger, 0}};
+  t.ansiShift = 0x7E;  // 0xC1 + 0x7E wraps round to '?'
+  t.records = {{std::string("Co?"), Bytes<uint16_t>(1), std::string("ok?"), Bytes<int32_t>(63)},
+               {std::string("A\xC1"), Bytes<uint16_t>(0), std::string("\xC1\xC1"), std::nullopt},
+               {std::string("B"), Bytes<uint16_t>(1), std::string("x\xC1y\xC1"), std::nullopt},
+               {std::string("\xC1\xC1"), Bytes<uint16_t>(1), std::nullopt, std::nullopt}};
+  struct Case {
+    bool filtered;
+    int64_t count;
+    const char* field;
+    int64_t record;
+  } cases[] = {{false, 7, "Jmeno", 2}, {true, 4, "Pozn", 2}};
+  for (const Case& c : cases) {
+    TTable table;
+    UseFake(table, t);
+    table.SetFilter("Aktivni=true");
+    table.SetFiltered(c.filtered);
+    table.SetActive(true);
+    const std::optional<LostCharacters> lost = table.FindLostCharacters();
+    ASSERT_TRUE(lost.has_value());
+    EXPECT_EQ(lost->count, c.count);
+    EXPECT_EQ(lost->field, c.field);
+    EXPECT_EQ(lost->record, c.record);
+  }
+}
+
 // Without a session, or for a failure no password mends, nothing is asked.
 TEST(TTable, OnlyAPasswordFailureAsks) {
   for (const bool damaged : {false, true}) {
     TSession session;
     int asked = 0;
-    session.SetPasswordPrompt([&](const std::string&, bool) -> std::optional<platform::SecretText> {
-      ++asked;
-      return platform::SecretText("tajne");
-    });
+    AnswerTajne(session, asked);
     ProtectedOpener opener;
     opener.damaged = damaged;
     TTable table;

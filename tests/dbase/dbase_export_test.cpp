@@ -27,11 +27,14 @@ using testing::Occurrences;
 const std::string kCorpus = std::string(MERIVAN_SHARED_DIR) + "/tables/dbase";
 
 // What the binary writes for `table` of `database` into `output`, after
-// checking that the run went through cleanly.
-std::string Export(const std::string& database, const std::string& table, const std::string& output) {
+// checking that the run went through cleanly: saying nothing, or, when
+// `mayLose` (real tables of other languages), at most that the Czech code
+// page lacks some of the table's characters.
+std::string Export(const std::string& database, const std::string& table, const std::string& output,
+                   bool mayLose = false) {
   const RunResult r = RunMerivan({database, table, output});
   EXPECT_EQ(r.exitStatus, 0) << table << ": " << r.err;
-  EXPECT_EQ(r.err, "") << table;
+  EXPECT_TRUE(r.err.empty() || (mayLose && OnlyLostCharactersNote(r.err, table))) << table << ": " << r.err;
   return ReadFile(output);
 }
 
@@ -52,7 +55,7 @@ TEST(DbaseExport, EveryCorpusTableExportsOneLinePerLiveRecord) {
   if (names.empty()) GTEST_SKIP() << "no shared dBASE tables in " << kCorpus;
   TempDir dir;
   for (const std::string& name : names) {
-    const std::string out = Export(kCorpus, name, dir / "out.txt");
+    const std::string out = Export(kCorpus, name, dir / "out.txt", /*mayLose=*/true);
     EXPECT_EQ(Occurrences(out, "\r\n"), ExpectedLineEnds(name)) << name;
     EXPECT_EQ(out.size() >= 2 ? out.substr(out.size() - 2) : out, "\r\n") << name;
   }

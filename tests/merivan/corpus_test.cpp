@@ -55,7 +55,9 @@ TEST(Corpus, EveryParadoxTableExports) {
       continue;
     }
     EXPECT_EQ(r.exitStatus, 0) << name << ": " << r.err;
-    EXPECT_EQ(r.err, "") << name;
+    // Nothing on stderr but, for a table with characters the Czech code
+    // page lacks (the Cyrillic of NOTE1251.DB), the one line that says so.
+    EXPECT_TRUE(r.err.empty() || OnlyLostCharactersNote(r.err, name)) << name << ": " << r.err;
     uint32_t records = 0;
     const size_t ends = ExpectedLineEnds(name, records);
     EXPECT_EQ(records, HeaderRecordCount(kCorpus + "/" + name)) << name;

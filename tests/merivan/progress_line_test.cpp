@@ -119,6 +119,26 @@ TEST_F(ProgressLineTest, NoneWhenTheOutputIsTheTerminal) {
   EXPECT_TRUE(shown == expected) << shown.substr(0, 200);
 }
 
+// Under the active-only filter of "adresati.db" the count is of the active
+// records, so the line goes to 100 % of what is written.
+TEST_F(ProgressLineTest, CountsOnlyTheActiveRecordsOfTheAddressTable) {
+  PxLayout layout;
+  layout.fields = {{"Jmeno", PxType::Alpha, 30}, {"Aktivni", PxType::Logical}};
+  std::vector<std::vector<PxValue>> records;
+  for (int i = 0; i < kRecords; ++i) records.push_back({PxText("Adresat " + std::to_string(i)), PxInt(i % 2)});
+  WriteParadoxTable(dir_ / "adresati.db", layout, records);
+  const RunResult r = RunMerivan({dir_.path(), "adresati.db", dir_ / "out.txt"}, "cs_CZ.UTF-8", terminal_.SlavePath());
+  EXPECT_EQ(r.exitStatus, 0);
+  const std::string shown = Shown(terminal_);
+  const std::string total = "/" + std::to_string(kRecords / 2);
+  ASSERT_EQ(shown.rfind("\radresati.db  0%  1" + total, 0), 0u) << shown;
+  // Every figure drawn is of that count.
+  for (size_t at = shown.find('%'); at != std::string::npos; at = shown.find('%', at + 1)) {
+    const size_t end = shown.find('\r', at);
+    EXPECT_NE(shown.substr(at, end - at).find(total), std::string::npos) << shown;
+  }
+}
+
 // A narrow terminal gets a line cut to its width less one, never wrapped.
 TEST_F(ProgressLineTest, CutToANarrowTerminal) {
   SetColumns(terminal_, 12);

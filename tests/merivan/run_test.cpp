@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "merivan/platform/locale/codepage.h"
+#include "tests/fixtures/dbase_writer.h"
 #include "tests/fixtures/paradox_writer.h"
 #include "tests/support/merivan_process.h"
 
@@ -84,7 +85,8 @@ class RunTest : public ::testing::Test {
 TEST_F(RunTest, WrongNumberOfArguments) {
   const std::string out = dir_ / "out.txt";
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"--help"}, {dir_.path(), "adresati.db"}, {dir_.path(), "adresati.db", out, "extra"}, {"", "", ""}};
+      {},         {"--help", out},  {"--version", "-h"}, {"-help"}, {dir_.path(), "adresati.db"},
+      {dir_.path(), "adresati.db", out, "extra"}, {"", "", ""}};
   for (const auto& args : cases) {
     const RunResult r = RunMerivan(args);
     EXPECT_EQ(r.exitStatus, 255) << args.size();
@@ -93,6 +95,24 @@ TEST_F(RunTest, WrongNumberOfArguments) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     EXPECT_FALSE(FileExists(out));
   }
+}
+
+// A lone --help or -h prints the usage, --version the version, on stdout;
+// nothing else is read or written.
+TEST_F(RunTest, HelpAndVersionOnStdout) {
+  const RunResult help = RunMerivan({"--help"}, "C");
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind(kUsage, 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("database alias"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("merivan --version"), std::string::npos) << help.out;
+  const RunResult h = RunMerivan({"", "-h", ""});
+  EXPECT_EQ(h.exitStatus, 0);
+  EXPECT_EQ(h.out, help.out);
+  const RunResult version = RunMerivan({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out, "merivan " MERIVAN_VERSION "\n");
 }
 
 // The Czech of the report reads right whatever the user's code page: under
@@ -107,6 +127,84 @@ TEST_F(RunTest, ReportReadsInCzechUnderAnyUtf8Locale) {
     EXPECT_EQ(r.exitStatus, 255);
     EXPECT_EQ(r.err.rfind(kPrefix + "Adresáře.db" + kMiddle, 0), 0u) << locale << ": " << r.err;
   }
+}
+
+// A locale that names no language says nothing of the user's code page:
+// the table's own decides, Paradox's by its header, dBASE's by its
+// language driver.
+TEST_F(RunTest, TheTablesCodePageWhereTheLocaleNamesNoLanguage) {
+  struct Case {
+    int codePage;
+    uint8_t languageDriver;
+    std::string utf8;
+    int ansi;
+  } cases[] = {
+      {852, 0x64, "Jiří Dvořák", 1250},
+      {866, 0x65, "Иван Петров", 1251},
+      {850, 0x02, "Müller Straße", 1252},
+  };
+  for (const Case& c : cases) {
+    PxLayout layout;
+    layout.codePage = c.codePage;
+    layout.fields = {{"Jmeno", PxType::Alpha, 30}};
+    WriteParadoxTable(dir_ / "jmena.db", layout, {{PxText(platform::Utf8ToCodePage(c.utf8, c.codePage))}});
+    fixtures::DbaseTableLayout dbase;
+    dbase.languageDriver = c.languageDriver;
+    dbase.columns = {{"JMENO", 'C', 30}};
+    fixtures::DbaseWriter writer(dbase);
+    writer.AddRecord({platform::Utf8ToCodePage(c.utf8, c.codePage)});
+    writer.Write(dir_ / "jmena.dbf");
+    const std::string ansi = platform::Utf8ToCodePage(c.utf8, c.ansi);
+    for (const std::string locale : {"", "C", "POSIX", "C.UTF-8"}) {
+      SCOPED_TRACE(c.utf8 + " under \"" + locale + "\"");
+      RunResult r = RunMerivan({dir_.path(), "jmena.db", dir_ / "out.txt"}, locale);
+      EXPECT_EQ(r.exitStatus, 0) << r.err;
+      EXPECT_EQ(ReadFile(dir_ / "out.txt"), "Jmeno\r\n\"" + ansi + "\"\r\n");
+      r = RunMerivan({dir_.path(), "jmena.dbf", dir_ / "out.txt"}, locale);
+      EXPECT_EQ(r.exitStatus, 0) << r.err;
+      EXPECT_EQ(ReadFile(dir_ / "out.txt"), "JMENO\r\n\"" + ansi + std::string(30 - ansi.size(), ' ') + "\"\r\n");
+    }
+  }
+}
+
+// Characters the output's code page lacks become "?", and the run says so
+// once on stderr after the export, its exit status unchanged; a "?" of the
+// table's own is no loss.
+TEST_F(RunTest, LostCharactersAreToldOnceAfterTheExport) {
+  PxLayout layout;
+  layout.codePage = 852;
+  layout.fields = {{"Jmeno", PxType::Alpha, 20}, {"Aktivni", PxType::Logical}, {"Poznamka", PxType::Memo, 10}};
+  const std::vector<std::vector<PxValue>> records = {{Dos("Co?"), PxInt(1), Dos("Proč?")},
+                                                     {Dos("Jiří"), PxInt(0), Dos("Řádek")},
+                                                     {Dos("Jiří"), PxInt(1), Dos("Řádek")},
+                                                     {Dos("Dvořák"), PxInt(1), PxNull()}};
+  WriteParadoxTable(dir_ / "adresati.db", layout, records);
+  WriteParadoxTable(dir_ / "jmena.db", layout, records);
+  const std::string all = "merivan: 6 characters of jmena.db have no place in the output's code page and were "
+                          "written as \"?\" (the first in field Poznamka of record 1)\n";
+  struct Case {
+    const char* locale;
+    const char* table;
+    std::string err;
+  } cases[] = {
+      {"en_US.UTF-8", "jmena.db", all},
+      // Only the active records count, numbered as written.
+      {"en_US.UTF-8", "adresati.db",
+       "merivan: 4 characters of adresati.db have no place in the output's code page and were written as \"?\" "
+       "(the first in field Poznamka of record 1)\n"},
+      // Windows-1250 has them all.
+      {"cs_CZ.UTF-8", "jmena.db", ""},
+      {"C.UTF-8", "jmena.db", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.table);
+    const RunResult r = RunMerivan({dir_.path(), c.table, dir_ / "out.txt"}, c.locale);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ReadFile(dir_ / "out.txt").substr(0, 30), "Jmeno;Aktivni;Poznamka\r\n\"Co?\";") << r.err;
+  }
+  const std::string out = ReadFile(dir_ / "out.txt");
+  EXPECT_NE(out.find(Ansi("\"Jiří\";False;Řádek")), std::string::npos) << out;
 }
 
 TEST_F(RunTest, ExportsEveryRecordByteForByte) {

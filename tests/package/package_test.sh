@@ -3,11 +3,12 @@
 # build folder of its own (kept between runs, so a rerun rebuilds only what
 # changed), unpacked by dpkg-deb -x into a scratch folder. Checks its control
 # fields and files, runs the installed merivan on the sample beside this
-# build's merivan, renders the manual page, and loads the installed
-# libcorvane.so into a JVM through java.library.path.
+# build's merivan, renders the manual page, loads the installed
+# libcorvane.so into a JVM through java.library.path, and has lintian check
+# the package against Debian policy.
 #   package_test.sh --source DIR --package-build DIR --work DIR --merivan EXE
 #     --locales DIR --cmake EXE --cpack EXE --java EXE --javac EXE
-#     --sqlite-driver SO -- CONFIGURE_ARGS...
+#     --sqlite-driver SO --lintian EXE -- CONFIGURE_ARGS...
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 while [[ $# -gt 0 ]]; do
@@ -22,6 +23,7 @@ while [[ $# -gt 0 ]]; do
     --java) java="$2"; shift 2 ;;
     --javac) javac="$2"; shift 2 ;;
     --sqlite-driver) sqlite_driver="$2"; shift 2 ;;
+    --lintian) lintian="$2"; shift 2 ;;
     --) shift; break ;;
     *) echo "package_test.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -60,18 +62,29 @@ for wanted in 'libicu[0-9]+' libx11-6 libxft2 libfontconfig1 libfreetype6 libodb
   fonts-dejavu-core libc6 'libstdc\+\+6'; do
   grep -Eq "(^|, )$wanted( \(|,|$)" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
+repeated="$(sed 's/, /\n/g' <<<"$depends" | sed 's/ .*//' | sort | uniq -d)"
+[[ -z "$repeated" ]] || fail "Depends names $repeated more than once: $depends"
+description="$(dpkg-deb -f "$deb" Description | tr -s '\n ' '  ')"
+for wanted in "ODBC data source" corvane; do
+  grep -qF "$wanted" <<<"$description" || fail "the Description does not mention $wanted: $description"
+done
 
 echo "== files"
 expected="$(printf '%s\n' usr/bin/merivan "usr/lib/$multiarch/jni/libcorvane.so" \
-  usr/share/doc/merivan/README.md usr/share/man/man1/merivan.1.gz | sort)"
+  usr/share/doc/merivan/{README.md.gz,changelog.gz,copyright} usr/share/man/man1/merivan.1.gz | sort)"
 actual="$(cd "$root" && find . -type f -printf '%P\n' | sort)"
 [[ "$actual" == "$expected" ]] || fail "the package holds"$'\n'"$actual"$'\n'"instead of"$'\n'"$expected"
 for binary in "$root/usr/bin/merivan" "$jni_dir/libcorvane.so"; do
   if readelf -d "$binary" | grep -E 'R(UN)?PATH'; then
     fail "$binary keeps a search path into the build"
   fi
+  # The stack protector of the hardening flags (lintian has no tag for it).
+  [[ $(readelf -W --dyn-syms "$binary") == *" UND __stack_chk_fail@"* ]] || fail "$binary has no stack protector"
 done
-cmp "$src/README.md" "$root/usr/share/doc/merivan/README.md" || fail "README differs"
+gzip -dc "$root/usr/share/doc/merivan/README.md.gz" | cmp "$src/README.md" - || fail "README differs"
+version="$(dpkg-deb -f "$deb" Version)"
+gzip -dc "$root/usr/share/doc/merivan/changelog.gz" | head -n 1 | grep -q "^merivan ($version) " ||
+  fail "the changelog does not begin with version $version"
 
 echo "== the installed merivan"
 unset DISPLAY LD_LIBRARY_PATH LD_PRELOAD
@@ -90,7 +103,6 @@ grep -q "^Při přípravě k importu souboru nic.db došlo k chybě: " "$work/mi
 
 echo "== the manual page"
 gzip -dc "$root/usr/share/man/man1/merivan.1.gz" >"$work/merivan.1"
-version="$(dpkg-deb -f "$deb" Version)"
 grep -q "^\.TH MERIVAN 1 [0-9-]* \"merivan $version\"" "$work/merivan.1" ||
   fail "the manual page is not of version $version: $(grep '^\.TH' "$work/merivan.1")"
 groff -man -Tutf8 -ww -P-cbou "$work/merivan.1" >"$work/merivan.txt" 2>"$work/groff.err"
@@ -119,4 +131,16 @@ cat "$work/probe.txt"
 expected_probe="$(printf '%s\n' "driver SQLite3 {Description=SQLite3 ODBC driver, Driver=$sqlite_driver}" \
   "source packaged SQLite3" "library $jni_dir/libcorvane.so")"
 [[ "$(cat "$work/probe.txt")" == "$expected_probe" ]] || fail "the Java host saw other than"$'\n'"$expected_probe"
+echo "== lintian --pedantic"
+# The tags lintian may give, each with the reason it stays. None: the
+# package passes `lintian --pedantic -I` clean, and a tag that comes up
+# fails the test until it is mended or explained here.
+explained=()
+status=0
+"$lintian" --pedantic -I --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>"$work/lintian.err" || status=$?
+cat "$work/lintian.txt"
+grep -v '^running with root privileges is not recommended!$' "$work/lintian.err" || true
+((status <= 1)) || fail "lintian itself failed with status $status"
+unexplained="$(grep -vE "^[EWIPXO]: merivan: ($(IFS='|'; echo "${explained[*]:-^}")) " "$work/lintian.txt" || true)"
+[[ -z "$unexplained" ]] || fail "lintian reports"$'\n'"$unexplained"
 echo "the package installs and runs"

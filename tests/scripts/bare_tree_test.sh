@@ -3,7 +3,10 @@
 # no ../shared beside it: scripts/run-sample.sh exports the sample exactly as
 # this build's merivan does, and scripts/fuzz.sh builds and runs every fuzzer
 # from the bundled samples alone (FUZZ_SECONDS=1). Both end with status 0 and
-# say in one line what they leave out.
+# say in one line what they leave out. Then every other command block of
+# README is run or checked as it stands, or left out for a reason named here
+# (a server, a display, the machine's own packages, or the time of a whole
+# build); a block this script does not know fails the test.
 #   bare_tree_test.sh SOURCE_DIR WORK_DIR MERIVAN LOCALES_DIR
 set -euo pipefail
 src="$1" work="$2" merivan="$3" locales="$4"
@@ -44,7 +47,7 @@ run() {
 run run-sample env -u DISPLAY scripts/run-sample.sh
 grep -qx "merivan exit status: 0" "$work/run-sample.log" || fail "run-sample.sh did not report status 0"
 LOCPATH="$locales" LC_ALL=cs_CZ.UTF-8 "$merivan" "$src/samples" adresati.db "$work/expected.txt"
-cmp "$work/expected.txt" "$tree/build/release/adresati.txt" || fail "the sample's output differs from this build's"
+cmp "$work/expected.txt" "$tree/build/sample/adresati.txt" || fail "the sample's output differs from this build's"
 
 run fuzz-dry-run scripts/fuzz.sh --dry-run
 note="fuzz.sh: no ../shared/tables beside the tree: seeds from the project's own tables only"
@@ -62,4 +65,82 @@ for target in paradox_fuzz dbase_fuzz; do
   grep -qx "fuzzing $target for 1s" "$work/fuzz.log" || fail "$target did not run"
 done
 [[ $(grep -c '^stat::number_of_executed_units:' "$work/fuzz.log") == 2 ]] || fail "a fuzzer did not finish"
-echo "both commands pass on the bare tree"
+
+# README's indented blocks, each without its indent, NUL after each; blank
+# lines inside a block stay in it.
+readme_blocks() {
+  awk '
+    in_block && /^    / { printf "%s%s\n", blanks, substr($0, 5); blanks = ""; next }
+    in_block && /^$/ { blanks = blanks "\n"; next }
+    in_block { printf "%c", 0; in_block = 0; blanks = "" }
+    /^    / && previous == "" { in_block = 1; printf "%s\n", substr($0, 5); next }
+    { previous = $0 }
+    END { if (in_block) printf "%c", 0 }' "$tree/README.md"
+}
+
+# The password-protected sample as README shows it: a directory, so without
+# a terminal to ask on it fails for the password, not as an unknown alias.
+password_sample() {
+  local status=0
+  (cd "$tree" && PATH="$(dirname "$merivan"):$PATH" LOCPATH="$locales" LC_ALL=cs_CZ.UTF-8 \
+    setsid bash -c "$1" </dev/null) >"$work/password.log" 2>&1 || status=$?
+  cat "$work/password.log"
+  ((status == 255)) || fail "the password sample ended with status $status"
+  grep -q "došlo k chybě: The table is password-protected and no password was given." "$work/password.log" ||
+    fail "the password sample did not stop for its password"
+}
+
+# The Building block after run-sample.sh in the same tree: its configure line
+# as written, then the tests it would run must be there. The build and the
+# run of every test are what scripts/test.sh does.
+building_block() {
+  local configure
+  configure="$(grep '^cmake -S' <<<"$1")"
+  run building-configure bash -c "scripts/install-deps.sh && $configure"
+  local listed
+  listed="$(cd "$tree" && ctest --test-dir build/release -N | sed -n 's/^Total Tests: //p')"
+  ((listed > 0)) || fail "ctest finds no tests in build/release after run-sample.sh"
+  echo "ctest --test-dir build/release lists $listed tests"
+}
+
+# The odbc.ini example read by unixODBC: every value is what it shows, with
+# nothing of a comment in it.
+odbc_example() {
+  local ini="$work/odbc"
+  mkdir -p "$ini"
+  printf '[SQLite3]\nDriver=libsqlite3odbc.so\n\n[PostgreSQL Unicode]\nDriver=psqlodbcw.so\n' >"$ini/odbcinst.ini"
+  : >"$ini/odbc.ini"
+  printf '%s' "$1" >"$ini/user-odbc.ini"
+  local name listing
+  for name in adresy firma; do
+    listing="$(ODBCSYSINI="$ini" ODBCINI="$ini/user-odbc.ini" odbcinst -q -s -n "$name")"
+    echo "$listing"
+    grep -q "^Driver=[A-Za-z0-9 ]*[A-Za-z0-9]$" <<<"$listing" || fail "$name: no plain Driver line"
+    ! grep -q ';' <<<"$listing" || fail "$name: unixODBC reads a comment into a value"
+  done
+}
+
+blocks=0
+while IFS= read -r -d '' block; do
+  blocks=$((blocks + 1))
+  first="${block%%$'\n'*}"
+  echo "== README block: $first"
+  case "$first" in
+    scripts/run-sample.sh) echo "run above" ;;
+    scripts/test.sh) echo "left out: the test command, which runs this test" ;;
+    "merivan DATABASE TABLE OUTPUT") echo "left out: the form of a run, not a command" ;;
+    "merivan ./samples chranena.db chranena.txt"*) password_sample "$block" ;;
+    scripts/install-deps.sh)
+      case "$block" in
+        *"-B build/release "*) building_block "$block" ;;
+        *"-B build/package "*) echo "left out: package_deb builds the package so; installing it changes the machine" ;;
+        *) fail "README has a block this test does not know:"$'\n'"$block" ;;
+      esac ;;
+    "# ~/.odbc.ini") odbc_example "$block" ;;
+    "merivan adresy adresati.db"*) echo "left out: needs the SQLite file and the PostgreSQL server named above" ;;
+    "[ADRESATI]") echo "left out: the form of a schema file, not a command" ;;
+    *) fail "README has a block this test does not know:"$'\n'"$block" ;;
+  esac
+done < <(readme_blocks)
+((blocks == 9)) || fail "README has $blocks command blocks, this test knows 9"
+echo "both commands and README's blocks pass on the bare tree"

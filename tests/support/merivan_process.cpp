@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <regex>
 #include <stdexcept>
 
 #include "tests/support/child_process.h"
@@ -67,5 +68,16 @@ RunResult RunMerivanThrough(const std::vector<std::string>& launcher, const std:
 }
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool OnlyLostCharactersNote(const std::string& err, const std::string& table) {
+  const std::string start = "merivan: ";
+  const size_t of = err.find(" of " + table + " ha");
+  if (err.rfind(start, 0) != 0 || of == std::string::npos) return false;
+  static const std::regex count("[1-9][0-9]* characters?");
+  static const std::regex rest(" ha(s|ve) no place in the output's code page and w(as|ere) written as \"\\?\" "
+                               "\\(the first in field [^\n]+ of record [1-9][0-9]*\\)\n");
+  return std::regex_match(err.substr(start.size(), of - start.size()), count) &&
+         std::regex_match(err.substr(of + 4 + table.size()), rest);
+}
 
 }  // namespace merivan::e2e

@@ -37,4 +37,8 @@ using testing::ReadFile;
 using testing::TempDir;
 bool FileExists(const std::string& path);
 
+// Whether `err` is nothing but the one line a run adds after exporting
+// `table` with characters that the output's code page lacks.
+bool OnlyLostCharactersNote(const std::string& err, const std::string& table);
+
 }  // namespace merivan::e2e

@@ -1,9 +1,10 @@
 // The password and login dialogs on a real X server, asked through
 // x11_window_driver and answered with real key presses (xdotool): typed
-// UTF-8 text, BackSpace, Tab, Enter and Escape, the frame's close; the
+// UTF-8 text, BackSpace, Tab, Ctrl+A, Enter and Escape, the frame's close; the
 // titles, modal for the main window, and centred like the error box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "tests/support/child_process.h"
@@ -150,8 +151,12 @@ TEST_F(EntryDialogTest, LoginUserKeptEditedOrTyped) {
        "bohu\xC5\xA1"},
       // Without an offered user the focus starts in the user field.
       {"login pw adresar", {"=eva", "Tab", "=pw", "Return"}, "eva"},
-      // Round the controls back to the password; a blank typed and taken back.
-      {"login pw adresar anna", {"=p", "shift+Tab shift+Tab Tab Tab", "=w", "space", "BackSpace", "Return"}, "anna"},
+      // Round the controls back to the password, which selects it; what is
+      // typed then replaces it. A blank typed and taken back.
+      {"login pw adresar anna", {"=old", "shift+Tab shift+Tab Tab Tab", "=pw", "space", "BackSpace", "Return"},
+       "anna"},
+      // Tab into the offered user selects it: typing replaces it.
+      {"login pw adresar anna", {"shift+Tab", "=eva", "Tab", "=pw", "Return"}, "eva"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -160,6 +165,44 @@ TEST_F(EntryDialogTest, LoginUserKeptEditedOrTyped) {
     EXPECT_EQ(Answer(), std::string("user: ") + c.user);
     EXPECT_EQ(Answer(), "answer: right");
   }
+}
+
+// The number of selection-blue pixels in the dialog.
+size_t SelectedPixels(const RgbImage& shot) {
+  return static_cast<size_t>(std::count(shot.pixels.begin(), shot.pixels.end(), 0x000080u));
+}
+
+// A password typed again after Tab round to its field or after Ctrl+A
+// replaces the old one, which shows selected; BackSpace takes a selected
+// text whole.
+TEST_F(EntryDialogTest, RetypedPasswordReplacesTheSelectedOne) {
+  const std::vector<std::string> selecting = {"Tab Tab Tab", "ctrl+a", "shift+Tab shift+Tab shift+Tab"};
+  for (const std::string& keys : selecting) {
+    SCOPED_TRACE(keys);
+    const Window dialog = Ask("password 0 right T.DB", "Enter password");
+    ASSERT_NE(dialog, 0u);
+    Type("wrong");
+    const auto typed = Screenshot(dialog, ScreenshotFolder() + "/password_typed.png");
+    Keys("key " + keys);
+    // The dialog draws after the keys have gone: a few looks.
+    std::optional<RgbImage> selected;
+    for (int look = 0; look < 20 && !(selected && SelectedPixels(*selected) > 100); ++look) {
+      if (look > 0) std::this_thread::sleep_for(250ms);
+      selected = Screenshot(dialog, ScreenshotFolder() + "/password_selected.png");
+    }
+    ASSERT_TRUE(typed && selected);
+    EXPECT_EQ(SelectedPixels(*typed), 0u);
+    EXPECT_GT(SelectedPixels(*selected), 100u) << "the text does not show selected";
+    Type("right");
+    Keys("key Return");
+    EXPECT_EQ(Answer(), "answer: right");
+  }
+  ASSERT_NE(Ask("password 0 right T.DB", "Enter password"), 0u);
+  Type("wrong");
+  Keys("key ctrl+a BackSpace BackSpace");
+  Type("right");
+  Keys("key Return");
+  EXPECT_EQ(Answer(), "answer: right");
 }
 
 TEST_F(EntryDialogTest, LoginEscape) {

@@ -141,7 +141,34 @@ int OemCodePageOf(std::string_view locale) {
   return 850;
 }
 
+int MatchingAnsiCodePage(int stored) {
+  struct Pair {
+    int oem;
+    int ansi;
+  };
+  constexpr Pair kOemToAnsi[] = {
+      {437, 1252}, {850, 1252}, {860, 1252}, {861, 1252}, {863, 1252}, {865, 1252}, {852, 1250}, {855, 1251},
+      {866, 1251}, {737, 1253}, {869, 1253}, {857, 1254}, {862, 1255}, {720, 1256}, {864, 1256}, {775, 1257},
+  };
+  if ((stored >= 1250 && stored <= 1258) || stored == 874 || stored == 932 || stored == 936 || stored == 949 ||
+      stored == 950)
+    return stored;
+  for (const Pair& p : kOemToAnsi)
+    if (p.oem == stored) return p.ansi;
+  return 0;
+}
+
+int AnsiCodePageForTableOf(std::string_view localeName, int stored) {
+  const std::string lang = LanguageOf(localeName);
+  const bool namesNoLanguage = lang.empty() || lang == "C" || lang == "POSIX";
+  if (namesNoLanguage) {
+    if (const int matching = MatchingAnsiCodePage(stored)) return matching;
+  }
+  return AnsiCodePageOf(localeName);
+}
+
 int AnsiCodePage() { return AnsiCodePageOf(CtypeLocale()); }
+int AnsiCodePageForTable(int stored) { return AnsiCodePageForTableOf(CtypeLocale(), stored); }
 int OemCodePage() { return OemCodePageOf(CtypeLocale()); }
 
 std::optional<ByteMap> CodePageTable(int from, int to) {

@@ -20,6 +20,17 @@ int OemCodePage();
 int AnsiCodePageOf(std::string_view localeName);
 int OemCodePageOf(std::string_view localeName);
 
+// The ANSI code page that goes with the code page `stored` of a table's
+// text: an ANSI code page itself, 1250 for 852, 1251 for 866, 1252 for 437
+// and 850, and so on for the other MS-DOS code pages; 0 for any other.
+int MatchingAnsiCodePage(int stored);
+// The ANSI code page a table stored in `stored` (0: it names none) is read
+// in: the user's, unless the locale of LC_CTYPE names no language (unset,
+// C, POSIX, C.UTF-8), which says nothing of the user's code page; then the
+// one matching the table's own, where there is one.
+int AnsiCodePageForTable(int stored);
+int AnsiCodePageForTableOf(std::string_view localeName, int stored);
+
 using ByteMap = std::array<uint8_t, 256>;
 
 // One byte of code page `from` to one byte of `to`; a byte with no

@@ -23,6 +23,25 @@ TEST(TextToUtf8, KeepsUtf8AndReadsEverythingElseInTheGivenCodePage) {
   for (const auto& c : cases) EXPECT_EQ(TextToUtf8(c.in, c.codePage), c.out) << c.in;
 }
 
+// A locale that names no language takes the ANSI code page that goes with
+// the table's own; one that names a language keeps its own.
+TEST(AnsiCodePageForTable, MatchesTheTableWhereTheLocaleNamesNoLanguage) {
+  struct Case {
+    const char* locale;
+    int stored;
+    int ansi;
+  } cases[] = {
+      {"", 852, 1250},        {"C", 866, 1251},           {"POSIX", 437, 1252},   {"C.UTF-8", 850, 1252},
+      {"C.UTF-8", 852, 1250}, {"C.UTF-8", 1251, 1251},    {"C.UTF-8", 737, 1253}, {"C.UTF-8", 932, 932},
+      {"C.UTF-8", 0, 1252},   {"C.UTF-8", 12345, 1252},   {"C", 857, 1254},       {"C", 775, 1257},
+      {"cs_CZ.UTF-8", 866, 1250}, {"en_US.UTF-8", 852, 1252}, {"ru_RU.UTF-8", 852, 1251},
+      {"de_DE", 1250, 1252},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AnsiCodePageForTableOf(c.locale, c.stored), c.ansi) << c.locale << " " << c.stored;
+  }
+}
+
 // Windows-1255 and 1258 decoders keep a letter back in case a combining
 // mark follows: the last letter of a text must still come out.
 TEST(CodePageConversion, StatefulCodePagesGiveTheirLastCharacter) {

@@ -48,6 +48,12 @@ std::optional<platform::ByteMap> Cp437VariantToAnsi(const Letter (&letters)[N], 
 
 }  // namespace
 
+int TableAnsiCodePage(int codePage) {
+  constexpr int kCentralEuropeanOem = 852;
+  const bool centralEuropean = codePage == kMazoviaCodePage || codePage == kKamenickyCodePage;
+  return platform::AnsiCodePageForTable(centralEuropean ? kCentralEuropeanOem : codePage);
+}
+
 platform::ByteMap TableToAnsiMap(int codePage, int ansi) {
   if (codePage != 0) {
     if (codePage == ansi) {

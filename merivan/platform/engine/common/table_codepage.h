@@ -10,6 +10,11 @@ namespace merivan::engine {
 constexpr int kMazoviaCodePage = 620;
 constexpr int kKamenickyCodePage = 895;
 
+// The ANSI code page the text of a table stored in `codePage` (0: none
+// named) is given in: platform::AnsiCodePageForTable, with Mazovia and
+// Kamenický taken as the Central European code pages they serve.
+int TableAnsiCodePage(int codePage);
+
 // Byte conversion from `codePage` to the ANSI code page `ansi`: unchanged
 // bytes when they are the same; the user's OEM conversion when the code page
 // is 0 or cannot be converted.

@@ -148,7 +148,7 @@ DbaseTable::DbaseTable(const std::string& path) : file_(path), header_(ReadDbase
   int codePage = 0;
   if (header_.flavour == DbaseFlavour::kLevel7) codePage = LanguageDriverNameCodePage(header_.languageDriverName);
   if (codePage == 0) codePage = LanguageDriverCodePage(header_.languageDriver);
-  records_.toAnsi = TableToAnsiMap(codePage, platform::AnsiCodePage());
+  records_.toAnsi = TableToAnsiMap(codePage, TableAnsiCodePage(codePage));
   records_.keepsAscii = KeepsAscii(records_.toAnsi);
   records_.recordSize = header_.recordSize;
 

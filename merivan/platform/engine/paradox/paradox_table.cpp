@@ -176,7 +176,7 @@ ParadoxTable::ParadoxTable(const std::string& path, const Passwords& passwords)
       header_(ReadHeader(file_)),
       cipher_(Unlock(file_, header_, passwords)),
       // 3.x tables name no code page: they get the OEM conversion.
-      records_(header_.recordSize, TableToAnsiMap(header_.codePage, platform::AnsiCodePage())),
+      records_(header_.recordSize, TableToAnsiMap(header_.codePage, TableAnsiCodePage(header_.codePage))),
       window_(file_, header_.headerSize, header_.blockSize, header_.blocksInFile, cipher_ ? &*cipher_ : nullptr),
       blobs_(path, cipher_ ? &*cipher_ : nullptr),
       visited_(size_t{header_.blocksInFile} + 1, false),

@@ -1,5 +1,7 @@
 #include "merivan/platform/window/x11/dialog_controls.h"
 
+#include <algorithm>
+
 #include "merivan/platform/window/x11/dialog_window.h"
 
 namespace merivan::platform::x11 {
@@ -10,6 +12,9 @@ constexpr uint32_t kHighlight = 0xFFFFFF;
 constexpr uint32_t kLight = 0xE0E0E0;
 constexpr uint32_t kShadow = 0x808080;
 constexpr uint32_t kDarkShadow = 0x404040;
+// Selected text: clHighlightText on clHighlight.
+constexpr uint32_t kSelectedText = 0xFFFFFF;
+constexpr uint32_t kSelection = 0x000080;
 
 DialogPainter::DialogPainter(Display* display, Window window, GC gc, const PixelFormat& format,
                              const XftTextFont& font)
@@ -18,7 +23,8 @@ DialogPainter::DialogPainter(Display* display, Window window, GC gc, const Pixel
       gc_(gc),
       format_(format),
       font_(font),
-      pen_(display, DefaultScreen(display), window, kTextColour) {}
+      pen_(display, DefaultScreen(display), window, kTextColour),
+      selectedPen_(display, DefaultScreen(display), window, kSelectedText) {}
 
 void DialogPainter::Fill(PixelRect r, uint32_t rgb) {
   XSetForeground(display_, gc_, format_.Pixel(rgb));
@@ -70,7 +76,7 @@ void DialogPainter::Button(PixelRect r, std::string_view label, ButtonLook look)
   XSetLineAttributes(display_, gc_, 0, LineSolid, CapButt, JoinMiter);
 }
 
-void DialogPainter::Entry(PixelRect r, std::string_view shown, bool focused) {
+void DialogPainter::Entry(PixelRect r, std::string_view shown, bool focused, bool selected) {
   constexpr int kPadding = 4;
   const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
   Fill({l + 2, t + 2, rr - 1, b - 1}, 0xFFFFFF);
@@ -90,9 +96,13 @@ void DialogPainter::Entry(PixelRect r, std::string_view shown, bool focused) {
   const int baseline = t + (r.bottom - r.top - font_.LineHeight()) / 2 + font_.Ascent();
   XRectangle clip{static_cast<short>(l + 2), static_cast<short>(t + 2), static_cast<unsigned short>(rr - l - 3),
                   static_cast<unsigned short>(b - t - 3)};
-  pen_.Clip(clip);
-  pen_.Draw(font_, x, baseline, shown);
-  pen_.Clip(std::nullopt);
+  XftPen& pen = selected && !shown.empty() ? selectedPen_ : pen_;
+  if (&pen == &selectedPen_) {
+    Fill({std::max(x, l + 2), t + 3, std::min(x + width, rr - 1), b - 2}, kSelection);
+  }
+  pen.Clip(clip);
+  pen.Draw(font_, x, baseline, shown);
+  pen.Clip(std::nullopt);
   if (!focused) return;
   const int caret = x + width;
   Line(kTextColour, caret, baseline - font_.Ascent(), caret, baseline - font_.Ascent() + font_.LineHeight() - 1);

@@ -1,7 +1,8 @@
 #pragma once
 // The classic look of a dialog's parts, drawn into its window: lines of
 // text, push buttons (raised, pressed, default, with the focus), and entry
-// fields (sunken and white, with a caret when they have the keyboard).
+// fields (sunken and white, with a caret when they have the keyboard, their
+// text white on navy when it is selected).
 #include <X11/Xlib.h>
 
 #include <string_view>
@@ -33,8 +34,8 @@ class DialogPainter {
   void Text(int x, int baseline, std::string_view utf8);
   void Button(PixelRect r, std::string_view label, ButtonLook look);
   // `shown` is what the field shows (the stars of a password);
-  // `focused` draws the caret after it.
-  void Entry(PixelRect r, std::string_view shown, bool focused);
+  // `focused` draws the caret after it, `selected` marks the whole text.
+  void Entry(PixelRect r, std::string_view shown, bool focused, bool selected);
 
  private:
   void Fill(PixelRect r, uint32_t rgb);
@@ -46,6 +47,7 @@ class DialogPainter {
   const PixelFormat& format_;
   const XftTextFont& font_;
   XftPen pen_;
+  XftPen selectedPen_;
 };
 
 }  // namespace merivan::platform::x11

@@ -135,6 +135,12 @@ KeyInput DialogWindow::ReadKey(XKeyEvent& event) {
     case XK_BackSpace:
       input.key = DialogKey::kBackSpace;
       return input;
+    case XK_a:
+      if (event.state & ControlMask) {
+        input.key = DialogKey::kSelectAll;
+        return input;
+      }
+      break;
     default:
       break;
   }

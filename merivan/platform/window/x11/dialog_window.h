@@ -40,7 +40,7 @@ struct DialogDesign {
 };
 
 // What a key press means to a dialog.
-enum class DialogKey { kOther, kEnter, kEscape, kSpace, kTab, kBackTab, kBackSpace, kText };
+enum class DialogKey { kOther, kEnter, kEscape, kSpace, kTab, kBackTab, kBackSpace, kSelectAll, kText };
 
 struct KeyInput {
   DialogKey key = DialogKey::kOther;

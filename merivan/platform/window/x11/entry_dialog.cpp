@@ -37,6 +37,10 @@ class EntryWindow {
   void Handle(const XEvent& event);
   void Key(XKeyEvent key);
   void Press(size_t control);
+  // Gives the keyboard to `control`; a field's whole text is then selected.
+  void Focus(size_t control);
+  // The field with the keyboard, its selected text gone; nullptr on a button.
+  EntryField* FieldToEdit();
   void Draw();
   void DrawControls();
 
@@ -47,6 +51,8 @@ class EntryWindow {
   DialogWindow window_;
   DialogPainter painter_;
   size_t focus_;
+  // The whole text of the focused field is selected: typing replaces it.
+  bool selected_ = false;
   // The button the mouse went down on, while it is held.
   std::optional<size_t> pressed_;
   bool closed_ = false;
@@ -100,7 +106,8 @@ EntryWindow::EntryWindow(Display* display, const Atoms& atoms, const PixelFormat
       layout_(LayOutEntryDialog(static_cast<int>(lines_.size()), font_.LineHeight(), design_.fields.size())),
       window_(display, atoms, format, WindowDesign(design_, layout_)),
       painter_(display, window_.Id(), window_.Gc(), format, font_),
-      focus_(std::min(design_.focus, OkFocus())) {
+      focus_(OkFocus()) {
+  Focus(std::min(design_.focus, OkFocus()));
   window_.Show();
 }
 
@@ -117,6 +124,19 @@ void EntryWindow::Press(size_t control) {
   accepted_ = control != CancelFocus();
 }
 
+void EntryWindow::Focus(size_t control) {
+  focus_ = control;
+  selected_ = control < OkFocus() && !design_.fields[control].text.Empty();
+}
+
+EntryField* EntryWindow::FieldToEdit() {
+  if (focus_ >= OkFocus()) return nullptr;
+  EntryField& field = design_.fields[focus_];
+  if (selected_) field.text.Clear();
+  selected_ = false;
+  return &field;
+}
+
 void EntryWindow::Key(XKeyEvent key) {
   const KeyInput input = window_.ReadKey(key);
   const size_t controls = CancelFocus() + 1;
@@ -129,23 +149,30 @@ void EntryWindow::Key(XKeyEvent key) {
       Press(CancelFocus());
       return;
     case DialogKey::kTab:
-      focus_ = (focus_ + 1) % controls;
+      Focus((focus_ + 1) % controls);
       break;
     case DialogKey::kBackTab:
-      focus_ = (focus_ + controls - 1) % controls;
+      Focus((focus_ + controls - 1) % controls);
+      break;
+    case DialogKey::kSelectAll:
+      if (focus_ < OkFocus()) Focus(focus_);
       break;
     case DialogKey::kSpace:
       if (focus_ >= OkFocus()) {
         Press(focus_);
         return;
       }
-      design_.fields[focus_].text.Append(" ");
+      FieldToEdit()->text.Append(" ");
       break;
     case DialogKey::kBackSpace:
-      if (focus_ < OkFocus()) design_.fields[focus_].text.RemoveLastCharacter();
+      if (focus_ < OkFocus()) {
+        const bool wasSelected = selected_;
+        EntryField* field = FieldToEdit();
+        if (!wasSelected) field->text.RemoveLastCharacter();
+      }
       break;
     case DialogKey::kText:
-      if (focus_ < OkFocus()) design_.fields[focus_].text.Append(input.text.View());
+      if (EntryField* field = FieldToEdit()) field->text.Append(input.text.View());
       break;
     case DialogKey::kOther:
       return;
@@ -164,8 +191,13 @@ void EntryWindow::Handle(const XEvent& event) {
     case ButtonPress: {
       if (event.xbutton.button != Button1) break;
       const int x = event.xbutton.x, y = event.xbutton.y;
-      for (size_t i = 0; i < layout_.fields.size(); ++i)
-        if (Inside(layout_.fields[i], x, y)) focus_ = i;
+      // A click puts the caret into the field, selecting nothing.
+      for (size_t i = 0; i < layout_.fields.size(); ++i) {
+        if (Inside(layout_.fields[i], x, y)) {
+          focus_ = i;
+          selected_ = false;
+        }
+      }
       if (Inside(layout_.ok, x, y)) pressed_ = OkFocus();
       if (Inside(layout_.cancel, x, y)) pressed_ = CancelFocus();
       DrawControls();
@@ -208,7 +240,7 @@ void EntryWindow::DrawControls() {
     // A masked field shows its length only; the text itself is never drawn.
     const std::string shown =
         field.masked ? std::string(field.text.CharacterCount(), '*') : std::string(field.text.View());
-    painter_.Entry(layout_.fields[i], shown, focus_ == i);
+    painter_.Entry(layout_.fields[i], shown, focus_ == i, focus_ == i && selected_);
   }
   // OK stays the default (black outline) unless Cancel has the focus.
   const bool cancelFocused = focus_ == CancelFocus();

@@ -3,8 +3,10 @@
 // dialog ("Enter password") and the login dialog ("Database Login"). A few
 // lines of text, labelled entry fields (a masked one shows one '*' per
 // character), OK (the default: Enter) and Cancel (Escape, the frame's close).
-// Tab and Shift+Tab move the focus; text comes through the input method in
-// UTF-8, and BackSpace takes one character back.
+// Tab and Shift+Tab move the focus, selecting the whole text of the field
+// they come to, as Ctrl+A does; text comes through the input method in
+// UTF-8 and replaces a selected text, and BackSpace takes one character
+// back, or the selected text.
 #include <X11/Xlib.h>
 
 #include <functional>

@@ -56,11 +56,17 @@ class StockDriverTest {
         OdbcFiles.write(OdbcFiles.drivers(), stockDrivers());
     }
 
+    /**
+     * The command's output, its standard input read from a file: a tool that
+     * ends before reading all of it (isql without its data source) would
+     * otherwise break the pipe under a writer that is still writing.
+     */
     private static String run(String input, String... command) {
+        Path inputFile = OdbcFiles.userDataSources().resolveSibling("tool-input.txt");
         try {
-            Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
-            process.getOutputStream().write(input.getBytes(StandardCharsets.UTF_8));
-            process.getOutputStream().close();
+            Files.write(inputFile, input.getBytes(StandardCharsets.UTF_8));
+            Process process = new ProcessBuilder(command).redirectErrorStream(true)
+                    .redirectInput(inputFile.toFile()).start();
             String output = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
             process.waitFor();
             return output;
