@@ -29,7 +29,7 @@ bool ValidSize(TFieldType type, int size) {
 TTable::TTable()
     : opener_([this](const std::string& databaseName, const std::string& tableName,
                      const engine::Passwords& passwords) {
-        return OpenTableDriver(databaseName, tableName, passwords, session_ ? session_->LoginPrompts() : nullptr);
+        return OpenTableDriver(databaseName, tableName, passwords, session_ ? session_->Questions() : nullptr);
       }) {}
 
 TTable::~TTable() = default;

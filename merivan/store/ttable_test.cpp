@@ -5,6 +5,7 @@
 #include "merivan/exceptions.h"
 #include "merivan/platform/engine/common/engine_error.h"
 #include "merivan/store/fake_table_driver.h"
+#include "merivan/store/test_questions.h"
 
 namespace merivan {
 namespace {
@@ -288,13 +289,14 @@ TEST(TTable, AProtectedTableAsksTheSessionUntilAPasswordFits) {
     SCOPED_TRACE(c.name);
     TSession session;
     std::vector<bool> afterWrong;
-    session.SetPasswordPrompt([&](const std::string& name, bool wrongBefore) -> std::optional<platform::SecretText> {
+    TestQuestions questions([&](const std::string& name, bool wrongBefore) -> std::optional<platform::SecretText> {
       EXPECT_EQ(name, "chránená.db");
       afterWrong.push_back(wrongBefore);
       const auto& answer = c.answers.at(afterWrong.size() - 1);
       if (!answer) return std::nullopt;
       return platform::SecretText(*answer);
     });
+    session.SetQuestions(&questions);
     ProtectedOpener opener;
     TTable table;
     table.SetTableName("chr\xE1nen\xE1.db");  // the name in the ANSI code page, shown in UTF-8
@@ -324,10 +326,11 @@ TEST(TTable, OnlyAPasswordFailureAsks) {
   for (const bool damaged : {false, true}) {
     TSession session;
     int asked = 0;
-    session.SetPasswordPrompt([&](const std::string&, bool) -> std::optional<platform::SecretText> {
+    TestQuestions questions([&](const std::string&, bool) -> std::optional<platform::SecretText> {
       ++asked;
       return platform::SecretText("tajne");
     });
+    session.SetQuestions(&questions);
     ProtectedOpener opener;
     opener.damaged = damaged;
     TTable table;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "merivan/platform/window/secret_text.h"
+#include "merivan/platform/secret/secret_text.h"
 
 namespace merivan::platform {
 
