@@ -104,7 +104,7 @@ class DbaseTable : public TableDriver {
   uint32_t BlobSize(size_t index) override;
   uint32_t ReadBlob(size_t index, uint32_t offset, uint32_t count, uint8_t* dst) override;
   void ToAnsi(uint8_t* bytes, size_t count) const override { records_.ToAnsi(bytes, count); }
-  const RecordFormat* Records() const override { return &records_; }
+  const RecordFormat* Format() const override { return &records_; }
   const uint8_t* CurrentRecord() const override { return current_; }
 
  private:
