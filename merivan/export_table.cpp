@@ -157,9 +157,7 @@ void ExportTable(TTable& table, const std::string& outputPath, const std::string
   platform::WindowSystem& windows = app.WindowSystem();
   int64_t records = 0;
   TOutputFile out(outputPath);
-  // A progress line on the terminal would land among the lines of an output
-  // file that is that terminal.
-  const bool showProgress = !out.IsTerminal();
+  windows.StartProgress(out.Descriptor());
   bool openedHere = false;
   std::optional<RecordWriter> writer;
   std::exception_ptr failure;
@@ -186,7 +184,7 @@ void ExportTable(TTable& table, const std::string& outputPath, const std::string
       table.Next();
       ++records;
       app.SetHint(kStatusPrefix, records);
-      if (showProgress) windows.ShowProgress(records, Main->progres.MaxValue(), table.TableName());
+      windows.ShowProgress(records, Main->progres.MaxValue(), table.TableName());
     }
     writer->Finish();
   } catch (...) {

@@ -10,7 +10,7 @@
 #include "merivan/exceptions.h"
 #include "merivan/format/regional_settings.h"
 #include "merivan/platform/window/headless_window_system.h"
-#include "merivan/store/fake_table_driver.h"
+#include "merivan/store/test_table_driver.h"
 #include "merivan/uetxt.h"
 #include "tests/support/temp_dir.h"
 

@@ -44,8 +44,8 @@ class TOutputFile {
   char* BufferEnd() { return buffer_.data() + buffer_.size(); }
   void Commit(char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
 
-  // Whether the file is a terminal (a device such as /dev/tty given as the path).
-  bool IsTerminal() const;
+  // The open file's descriptor (-1 once closed).
+  int Descriptor() const { return fd_; }
 
   // Writes out the buffer and closes; EInOutError when either fails.
   void Close();

@@ -4,8 +4,8 @@
 
 #include "merivan/exceptions.h"
 #include "merivan/platform/engine/common/engine_error.h"
-#include "merivan/store/fake_table_driver.h"
 #include "merivan/store/test_questions.h"
+#include "merivan/store/test_table_driver.h"
 
 namespace merivan {
 namespace {

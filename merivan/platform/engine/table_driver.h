@@ -1,6 +1,6 @@
 #pragma once
 // The table engine's side of the table store: one open table, read strictly
-// forward. Each file format (Paradox, dBASE, text) implements it; the table
+// forward. Each reader (Paradox, dBASE, text, ODBC) implements it; the table
 // component (merivan/store) adds names, filter and value texts on top.
 #include <cstddef>
 #include <cstdint>

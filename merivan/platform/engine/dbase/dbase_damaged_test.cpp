@@ -9,7 +9,7 @@
 #include "merivan/platform/engine/common/engine_error.h"
 #include "merivan/platform/engine/common/table_files.h"
 #include "merivan/platform/engine/dbase/dbase_table.h"
-#include "merivan/platform/engine/dbase/dbase_test_support.h"
+#include "merivan/platform/engine/dbase/test_dbase_values.h"
 #include "tests/fixtures/dbase_writer.h"
 #include "tests/support/temp_dir.h"
 

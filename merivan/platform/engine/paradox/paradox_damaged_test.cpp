@@ -9,7 +9,7 @@
 #include "merivan/platform/engine/common/table_files.h"
 #include "merivan/platform/engine/paradox/paradox_crypt.h"
 #include "merivan/platform/engine/paradox/paradox_table.h"
-#include "merivan/platform/engine/paradox/paradox_test_util.h"
+#include "merivan/platform/engine/paradox/test_paradox_tables.h"
 #include "tests/fixtures/paradox_writer.h"
 
 namespace merivan::engine {

@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "merivan/platform/engine/paradox/paradox_table.h"
-#include "merivan/platform/engine/paradox/paradox_test_util.h"
+#include "merivan/platform/engine/paradox/test_paradox_tables.h"
 #include "tests/fixtures/paradox_writer.h"
 #include "tests/support/record_copies.h"
 
