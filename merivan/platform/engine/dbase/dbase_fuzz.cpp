@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     auto t = merivan::engine::OpenDbaseTable("t.dbf", files);
-    merivan::engine::ReadEveryValue(*t, 100000);
+    merivan::engine::ReadEveryValue(*t, merivan::engine::ReadPath::kBoth, 100000);
   } catch (const merivan::engine::EngineError&) {
     // A damaged table is reported, which is all we ask.
   }

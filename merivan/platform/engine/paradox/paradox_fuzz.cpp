@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (split != std::string_view::npos) files.Add("t.mb", input.substr(split + marker.size()));
   try {
     auto t = merivan::engine::OpenParadoxTable("t.db", {"123"}, files);
-    merivan::engine::ReadEveryValue(*t, 100000);
+    merivan::engine::ReadEveryValue(*t, merivan::engine::ReadPath::kBoth, 100000);
   } catch (const merivan::engine::EngineError&) {
     // A damaged table is reported, which is all we ask.
   }
