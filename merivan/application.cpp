@@ -14,6 +14,10 @@ const std::string& TApplication::ParamStr(int i) const {
   return i >= 0 && static_cast<size_t>(i) < args_.size() ? args_[static_cast<size_t>(i)] : empty_;
 }
 
+std::string TApplication::Hint() const {
+  return hintPrefix_ ? hintPrefix_ + std::to_string(hintCount_) : std::string();
+}
+
 void TApplication::Run() {
   windowSystem_->ShowMainWindow();
   windowSystem_->RunMessageLoop();

@@ -1,6 +1,7 @@
 #pragma once
 // TApplication: the program's arguments, its message loop on the window
 // system, and the application-wide status text.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,13 @@ class TApplication {
 
   platform::WindowSystem& WindowSystem() { return *windowSystem_; }
 
-  // The status text; the export sets it after every record.
-  std::string Hint;
+  // The status text: `prefix` then `count` in decimal; the export sets it
+  // after every record. Nothing shows it, so the text is made only when read.
+  void SetHint(const char* prefix, int64_t count) {
+    hintPrefix_ = prefix;
+    hintCount_ = count;
+  }
+  std::string Hint() const;
 
   // Handles every pending message until none is left.
   void ProcessMessages() { windowSystem_->ProcessMessages(); }
@@ -35,6 +41,8 @@ class TApplication {
   std::vector<std::string> args_;
   std::unique_ptr<platform::WindowSystem> windowSystem_;
   std::string empty_;
+  const char* hintPrefix_ = nullptr;  // none: the empty text
+  int64_t hintCount_ = 0;
 };
 
 }  // namespace merivan

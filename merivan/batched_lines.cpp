@@ -33,7 +33,6 @@ BatchedLines::BatchedLines(std::vector<LineColumn> columns, size_t lineBound, co
       format_(format),
       recordSize_(format.RecordSize()),
       perBatch_(RecordsPerBatch(recordSize_, lineBound)),
-      areaSize_(areaSize),
       recode_(recode),
       out_(out),
       area_(areaSize) {}
@@ -151,7 +150,7 @@ void BatchedLines::WriteDone(bool waitForAll) {
 }
 
 void BatchedLines::Run() {
-  std::vector<uint8_t> area(areaSize_);
+  std::vector<uint8_t> area(area_.size());  // the size only: area_ itself is the caller's
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return !waiting_.empty() || stopping_; });

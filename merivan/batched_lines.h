@@ -83,7 +83,6 @@ class BatchedLines {
   const engine::RecordFormat& format_;
   const size_t recordSize_;
   const size_t perBatch_;
-  const size_t areaSize_;
   const bool recode_;
   TOutputFile& out_;
   std::vector<uint8_t> area_;  // the caller's scratch; the line thread has its own

@@ -41,9 +41,4 @@ class EInvalidOperation : public Exception {
   using Exception::Exception;
 };
 
-class EOutOfResources : public Exception {
- public:
-  using Exception::Exception;
-};
-
 }  // namespace merivan

@@ -1,7 +1,6 @@
 #include "merivan/export_table.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,7 +9,6 @@
 #include "merivan/batched_lines.h"
 #include "merivan/exceptions.h"
 #include "merivan/field_list.h"
-#include "merivan/format/decimal_digits.h"
 #include "merivan/output_file.h"
 #include "merivan/platform/locale/codepage.h"
 #include "merivan/recode_cp852.h"
@@ -114,7 +112,7 @@ class RecordWriter {
   // The bound of a whole line, when every text has one and they fit one room.
   void PlanOneRoom(TTable& table) {
     size_t bound = 2 + names_.size();  // the line end and the separators
-    bool inCopies = table.Driver().Records() != nullptr;
+    bool inCopies = table.Driver().Format() != nullptr;
     for (const LineColumn& c : fields_) {
       const size_t text = c.field->TextBound();
       if (text == 0) return;
@@ -125,7 +123,7 @@ class RecordWriter {
     lineBound_ = bound;
     if (!inCopies) return;
     line_.Sync();
-    batches_ = std::make_unique<BatchedLines>(fields_, bound, *table.Driver().Records(), table.ValueAreaSize(),
+    batches_ = std::make_unique<BatchedLines>(fields_, bound, *table.Driver().Format(), table.ValueAreaSize(),
                                               out_, recode_);
   }
 
@@ -152,43 +150,6 @@ class RecordWriter {
   std::unique_ptr<BatchedLines> batches_;  // last: its thread stops before the fields it reads go
 };
 
-// The status text after each record. The count grows by one from record to
-// record, so its digits are counted up in place (a carry past the first
-// digit writes the text anew).
-class StatusText {
- public:
-  explicit StatusText(std::string& hint) : hint_(hint) {}
-
-  void Set(int64_t records) {
-    if (records == shown_ + 1 && shown_ > 0 && CountUp()) {
-      shown_ = records;
-      return;
-    }
-    char digits[format_detail::kMaxDecimalDigits + 1];
-    const auto count = static_cast<size_t>(format_detail::WriteSignedDecimal(digits, records) - digits);
-    hint_.assign(kStatusPrefix);
-    hint_.append(digits, count);
-    shown_ = records;
-  }
-
- private:
-  // Adds one to the digits at the end of hint_; false when all are nines.
-  bool CountUp() {
-    const size_t first = std::strlen(kStatusPrefix);
-    for (size_t i = hint_.size(); i-- > first;) {
-      if (hint_[i] != '9') {
-        ++hint_[i];
-        return true;
-      }
-      hint_[i] = '0';
-    }
-    return false;
-  }
-
-  std::string& hint_;
-  int64_t shown_ = 0;  // the count at the end of hint_; 0 before the first record
-};
-
 // Said on stderr after an export that wrote characters as "?".
 std::string LostCharactersNote(const std::string& tableName, const LostCharacters& lost) {
   using platform::AnsiCodePage;
@@ -209,9 +170,7 @@ void ExportTable(TTable& table, const std::string& outputPath, const std::string
   platform::WindowSystem& windows = app.WindowSystem();
   int64_t records = 0;
   TOutputFile out(outputPath);
-  // A progress line on the terminal would land among the lines of an output
-  // file that is that terminal.
-  const bool showProgress = !out.IsTerminal();
+  windows.StartProgress(out.Descriptor());
   bool openedHere = false;
   std::optional<RecordWriter> writer;
   std::optional<LostCharacters> lost;
@@ -231,7 +190,6 @@ void ExportTable(TTable& table, const std::string& outputPath, const std::string
     Main->progres.SetMinValue(0);
     Main->progres.SetMaxValue(table.RecordCount());
     writer.emplace(names, out, codePageName == kCp852Name);
-    StatusText status(app.Hint);
     while (!table.Eof()) {
       Main->progres.AddProgress(1);
       app.ProcessMessages();
@@ -239,8 +197,8 @@ void ExportTable(TTable& table, const std::string& outputPath, const std::string
       writer->Write(table);
       table.Next();
       ++records;
-      status.Set(records);
-      if (showProgress) windows.ShowProgress(records, Main->progres.MaxValue(), table.TableName());
+      app.SetHint(kStatusPrefix, records);
+      windows.ShowProgress(records, Main->progres.MaxValue(), table.TableName());
     }
     writer->Finish();
   } catch (...) {

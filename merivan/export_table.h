@@ -8,7 +8,8 @@
 
 namespace merivan {
 
-// The code-page name that recodes every value to code page 852.
+// The code-page name that recodes every value to code page 852. The run
+// never passes it (always "Win"); the recoding is kept as ExportTable's own.
 inline constexpr const char* kCp852Name = "CP 852 (MS-DOS)";
 
 // Writes `table` to `outputPath`. Only records whose Aktivni is true when the

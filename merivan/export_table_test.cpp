@@ -10,7 +10,7 @@
 #include "merivan/exceptions.h"
 #include "merivan/format/regional_settings.h"
 #include "merivan/platform/window/headless_window_system.h"
-#include "merivan/store/fake_table_driver.h"
+#include "merivan/store/test_table_driver.h"
 #include "merivan/uetxt.h"
 #include "tests/support/temp_dir.h"
 
@@ -123,7 +123,7 @@ TEST_P(ExportTableTest, HeaderAndRecordsByteForByte) {
   EXPECT_EQ(main.progres.MinValue(), 0);
   EXPECT_EQ(main.progres.MaxValue(), 4);
   EXPECT_EQ(main.progres.Progress(), 4);
-  EXPECT_EQ(app_->Hint, std::string(kStatus) + "4");
+  EXPECT_EQ(app_->Hint(), std::string(kStatus) + "4");
 }
 
 TEST_P(ExportTableTest, ExampleLine) {
@@ -133,7 +133,7 @@ TEST_P(ExportTableTest, ExampleLine) {
   Start(t);
   EXPECT_EQ(Export(), "");
   EXPECT_EQ(Output(), "N;S\r\n\x37\x3B\x22\x61\x62\x22\x0D\x0A");
-  EXPECT_EQ(app_->Hint, std::string(kStatus) + "1");
+  EXPECT_EQ(app_->Hint(), std::string(kStatus) + "1");
   EXPECT_EQ(form_->progres.PercentDone(), 100);
 }
 
@@ -145,7 +145,7 @@ TEST_P(ExportTableTest, EmptyTable) {
   EXPECT_EQ(Output(), "Cislo;Jmeno;Aktivni\r\n");
   EXPECT_EQ(form_->progres.MaxValue(), 0);
   EXPECT_EQ(form_->progres.Progress(), 0);
-  EXPECT_EQ(app_->Hint, "");
+  EXPECT_EQ(app_->Hint(), "");
   EXPECT_EQ(Export("Win", "Jmeno"), "");
   EXPECT_EQ(Output(), "");
 }
@@ -329,7 +329,7 @@ TEST_P(ExportTableTest, ManyLinesComeOutInTurnAndWhole) {
   EXPECT_EQ(Export(), "");
   const std::string out = Output();
   EXPECT_TRUE(out == lines) << "from byte " << FirstDifference(out, lines);
-  EXPECT_EQ(app_->Hint, std::string(kStatus) + "60000");
+  EXPECT_EQ(app_->Hint(), std::string(kStatus) + "60000");
 }
 
 // Wherever a line fails, every line before it is in the file, then the line
@@ -394,7 +394,7 @@ class PumpRecorder : public platform::HeadlessWindowSystem {
   };
   explicit PumpRecorder(std::vector<Pump>& pumps) : pumps_(pumps) {}
   void ProcessMessages() override {
-    pumps_.push_back({Main->progres.Progress(), Main->Application().Hint});
+    pumps_.push_back({Main->progres.Progress(), Main->Application().Hint()});
     HeadlessWindowSystem::ProcessMessages();
   }
 
@@ -410,7 +410,7 @@ TEST_P(ExportTableTest, GaugeAdvancesThenTwoPumpsThenTheLineThenTheStatus) {
   const std::vector<PumpRecorder::Pump> expected = {{1, ""},      {1, ""},      {2, s + "1"}, {2, s + "1"},
                                                     {3, s + "2"}, {3, s + "2"}, {4, s + "3"}, {4, s + "3"}};
   EXPECT_EQ(pumps, expected);
-  EXPECT_EQ(app_->Hint, s + "4");
+  EXPECT_EQ(app_->Hint(), s + "4");
 }
 
 // The status text counts on past every carry (9 to 10, 99 to 100, ...).
@@ -424,7 +424,7 @@ TEST_P(ExportTableTest, StatusCountsEveryRecord) {
   ASSERT_EQ(pumps.size(), 2 * t.records.size());
   for (size_t i = 2; i < pumps.size(); i += 2)
     ASSERT_EQ(pumps[i].hint, std::string(kStatus) + std::to_string(i / 2)) << i;
-  EXPECT_EQ(app_->Hint, std::string(kStatus) + "1205");
+  EXPECT_EQ(app_->Hint(), std::string(kStatus) + "1205");
 }
 
 // MinValue is set before MaxValue: from a range above the new one, the other

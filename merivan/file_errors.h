@@ -8,6 +8,7 @@
 namespace merivan {
 
 // Codes of the file layer (the Windows system error numbers where one exists).
+// No Linux error maps to 2, 100, 101 or 106; their texts are kept all the same.
 enum FileErrorCode {
   kFileNotFound = 2,
   kPathNotFound = 3,

@@ -86,7 +86,6 @@ void TOutputFile::Write(std::string_view bytes) {
   }
 }
 
-bool TOutputFile::IsTerminal() const { return fd_ >= 0 && isatty(fd_) == 1; }
 
 bool TOutputFile::QuestionMarkWritten() const {
   return questionMark_ || std::memchr(buffer_.data(), '?', used_) != nullptr;

@@ -44,11 +44,11 @@ class TOutputFile {
   char* BufferEnd() { return buffer_.data() + buffer_.size(); }
   void Commit(char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
 
-  // Whether the file is a terminal (a device such as /dev/tty given as the path).
-  bool IsTerminal() const;
   // Whether a "?" was written so far, the buffer included: the mark of a
   // character the code page lacks, unless the text held one itself.
   bool QuestionMarkWritten() const;
+  // The open file's descriptor (-1 once closed).
+  int Descriptor() const { return fd_; }
 
   // Writes out the buffer and closes; EInOutError when either fails.
   void Close();

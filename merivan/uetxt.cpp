@@ -25,15 +25,13 @@ constexpr int kTimerInterval = 10;
 
 }  // namespace
 
-TMain::TMain(TApplication& application) : Timer1(application.WindowSystem()), application_(application) {
+TMain::TMain(TApplication& application)
+    : Timer1(application.WindowSystem()), application_(application), questions_(application.WindowSystem()) {
   Main = this;
   progres.SetPainter([this](int percent) { application_.WindowSystem().PaintGauge(percent); });
   ADR.Name = "ADR";
   ADR.SetTableName("Adresati.db");
-  Session.SetPasswordPrompt([this](const std::string& tableNameUtf8, bool afterWrongPassword) {
-    return application_.WindowSystem().AskPassword(tableNameUtf8, afterWrongPassword);
-  });
-  Session.SetLoginPrompts(&application.WindowSystem());
+  Session.SetQuestions(&questions_);
   ADR.SetSession(&Session);
   Timer1.Interval = kTimerInterval;
   Timer1.OnTimer = [this] { FormShow(); };

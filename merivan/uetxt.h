@@ -9,6 +9,7 @@
 #include "merivan/store/tsession.h"
 #include "merivan/store/ttable.h"
 #include "merivan/ttimer.h"
+#include "merivan/window_questions.h"
 
 namespace merivan {
 
@@ -27,7 +28,7 @@ class TMain {
   TGauge progres;
   TTable ADR;
   TTimer Timer1;
-  // The passwords of the run, asked through the window system's question.
+  // The passwords of the run, asked through the window system's questions.
   TSession Session;
 
   // The whole run: checks the arguments, exports the table, reports a
@@ -42,6 +43,7 @@ class TMain {
   void ReportFailure(const Exception& failure);
 
   TApplication& application_;
+  WindowQuestions questions_;
 };
 
 // The one main window, set as soon as it exists.

@@ -23,7 +23,7 @@ void BM_ReadMillionDbaseRecords(benchmark::State& state) {
   const std::string path = TablePath();
   for (auto _ : state) {
     auto table = merivan::engine::OpenDbaseTable(path);
-    benchmark::DoNotOptimize(merivan::engine::ReadEveryValue(*table));
+    benchmark::DoNotOptimize(merivan::engine::ReadEveryValue(*table, merivan::engine::ExportPathOf(*table)));
     state.counters["records"] = table->RecordCount();
   }
 }

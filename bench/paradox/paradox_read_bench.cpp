@@ -28,7 +28,7 @@ void BM_ReadMillionRecords(benchmark::State& state) {
   const std::string path = TablePath(protect);
   for (auto _ : state) {
     auto table = merivan::engine::OpenParadoxTable(path, {merivan::bench::kBenchPassword});
-    benchmark::DoNotOptimize(merivan::engine::ReadEveryValue(*table));
+    benchmark::DoNotOptimize(merivan::engine::ReadEveryValue(*table, merivan::engine::ExportPathOf(*table)));
     state.counters["records"] = table->RecordCount();
   }
   state.SetLabel(protect ? "protected" : "plain");

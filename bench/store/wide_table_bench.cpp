@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "merivan/store/fake_table_driver.h"
+#include "merivan/store/test_table_driver.h"
 #include "merivan/store/ttable.h"
 
 namespace {

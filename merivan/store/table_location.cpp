@@ -59,7 +59,7 @@ std::string LocateTableFile(const std::string& databaseName, const std::string& 
 
 std::unique_ptr<engine::TableDriver> OpenTableDriver(const std::string& databaseName, const std::string& tableName,
                                                      const engine::Passwords& passwords,
-                                                     platform::WindowSystem* loginPrompts) {
+                                                     UserQuestions* questions) {
   // An alias is an ODBC data source; its driver knows its tables, so the
   // extension picks none.
   if (!IsDirectoryName(databaseName)) {
@@ -67,10 +67,9 @@ std::unique_ptr<engine::TableDriver> OpenTableDriver(const std::string& database
     const std::string dataSource = platform::TextToUtf8(databaseName, ansi);
     std::optional<engine::odbc::Login> login;
     const auto user = engine::odbc::UserToAskFor(dataSource);
-    if (user && loginPrompts && loginPrompts->CanAsk()) {
-      auto answer = loginPrompts->AskLogin(dataSource, *user);
-      if (!answer) throw EDatabaseError("Cannot connect to database '" + databaseName + "'");
-      login.emplace(engine::odbc::Login{std::move(answer->user), std::move(answer->password)});
+    if (user && questions && questions->CanAsk()) {
+      login = questions->AskLogin(dataSource, *user);
+      if (!login) throw EDatabaseError("Cannot connect to database '" + databaseName + "'");
     }
     return engine::odbc::OpenOdbcTable(dataSource, platform::TextToUtf8(tableName, ansi), login);
   }

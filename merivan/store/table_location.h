@@ -5,7 +5,7 @@
 #include <string>
 
 #include "merivan/platform/engine/table_driver.h"
-#include "merivan/platform/window/window_system.h"
+#include "merivan/store/user_questions.h"
 
 namespace merivan {
 
@@ -26,11 +26,11 @@ std::string LocateTableFile(const std::string& databaseName, const std::string& 
 // Opens the located file with its driver, a protected (Paradox) table with
 // the first of `passwords` that is its own; or for an alias the table of the
 // ODBC data source of that name. A data source whose section names a user
-// and no password gets its login asked through `loginPrompts` first (when
-// it can ask; otherwise, or without prompts, the database decides); a
+// and no password gets its login asked through `questions` first (when
+// they can ask; otherwise, or without questions, the database decides); a
 // cancelled login fails with EDatabaseError "Cannot connect to database 'NAME'".
 std::unique_ptr<engine::TableDriver> OpenTableDriver(const std::string& databaseName, const std::string& tableName,
                                                      const engine::Passwords& passwords,
-                                                     platform::WindowSystem* loginPrompts = nullptr);
+                                                     UserQuestions* questions = nullptr);
 
 }  // namespace merivan

@@ -19,7 +19,7 @@ char* TField::ValueText(char* out) const {
 }
 
 bool TField::InRecordCopy() const {
-  const engine::RecordFormat* format = table_.Driver().Records();
+  const engine::RecordFormat* format = table_.Driver().Format();
   return format && format->InRecord(value_.index);
 }
 
@@ -27,13 +27,9 @@ char* TField::ValueText(const engine::RecordFormat& format, const uint8_t* recor
   return CallEngine([&] { return FieldValueText(format, record, value_, area, out); });
 }
 
-void TField::ValueText(std::string& out) const {
-  CallEngine([&] { FieldValueText(table_.Driver(), value_, table_.ValueArea(), out); });
-}
-
 std::string TField::ValueText() const {
   std::string out;
-  ValueText(out);
+  CallEngine([&] { FieldValueText(table_.Driver(), value_, table_.ValueArea(), out); });
   return out;
 }
 

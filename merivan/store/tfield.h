@@ -22,15 +22,15 @@ class TField {
   // Set for ftString and ftMemo: their bytes are converted to ANSI.
   bool Transliterate() const { return value_.transliterate; }
 
-  // The value text of the current record: written to `out`, replacing
-  // `out`, or returned.
+  // The value text of the current record, written to `out` or returned.
   void ValueText(TextSink& out) const;
-  // At `out`, which has room for TextBound() bytes; returns the end. Only
-  // for a field whose TextBound() is not 0.
+  std::string ValueText() const;
+  // The same at `out`, which has room for TextBound() bytes; returns the
+  // end. Only for a field whose TextBound() is not 0.
   char* ValueText(char* out) const;
   size_t TextBound() const { return ValueTextBound(value_); }
   // Whether the text can also be had from a copy of the current record: the
-  // table's records have a format (engine::TableDriver::Records) that holds
+  // table's records have a format (engine::TableDriver::Format) that holds
   // this field's value whole.
   bool InRecordCopy() const;
   // The text from a copy of a record of this table, read by `format` (the
@@ -38,8 +38,6 @@ class TField {
   // caller's scratch of TTable::ValueAreaSize bytes. For a field with a
   // bound that is InRecordCopy; safe on any thread while the table is open.
   char* ValueText(const engine::RecordFormat& format, const uint8_t* record, uint8_t* area, char* out) const;
-  void ValueText(std::string& out) const;
-  std::string ValueText() const;
 
  private:
   TTable& table_;

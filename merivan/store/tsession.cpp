@@ -12,8 +12,8 @@ std::vector<std::string_view> TSession::Passwords() const {
 }
 
 bool TSession::AskPassword(const std::string& tableNameUtf8, bool afterWrongPassword) {
-  if (!prompt_) return false;
-  std::optional<platform::SecretText> answer = prompt_(tableNameUtf8, afterWrongPassword);
+  if (!questions_) return false;
+  std::optional<platform::SecretText> answer = questions_->AskPassword(tableNameUtf8, afterWrongPassword);
   if (!answer) return false;
   AddPassword(std::move(*answer));
   return true;

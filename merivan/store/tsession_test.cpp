@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "merivan/store/test_questions.h"
+
 namespace merivan {
 namespace {
 
@@ -26,12 +28,13 @@ TEST(TSession, TheQuestionsAnswerJoinsThePasswords) {
   EXPECT_FALSE(session.AskPassword("a.db", false)) << "no question to ask";
   std::vector<std::pair<std::string, bool>> asked;
   std::vector<std::optional<std::string>> answers = {"tajne", std::nullopt};
-  session.SetPasswordPrompt([&](const std::string& table, bool afterWrong) -> std::optional<SecretText> {
+  TestQuestions questions([&](const std::string& table, bool afterWrong) -> std::optional<SecretText> {
     asked.emplace_back(table, afterWrong);
     const std::optional<std::string> answer = answers[asked.size() - 1];
     if (!answer) return std::nullopt;
     return SecretText(*answer);
   });
+  session.SetQuestions(&questions);
   EXPECT_TRUE(session.AskPassword("chráněná.db", false));
   EXPECT_FALSE(session.AskPassword("chráněná.db", true));
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"chráněná.db", false}, {"chráněná.db", true}}));

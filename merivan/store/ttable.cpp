@@ -30,7 +30,7 @@ TTable::TTable()
     : opener_([this](const std::string& databaseName, const std::string& tableName,
                      const engine::Passwords& passwords) {
         return OpenTableDriver(databaseName, tableName, passwords,
-                               session_ && askLogins_ ? session_->LoginPrompts() : nullptr);
+                               session_ && askLogins_ ? session_->Questions() : nullptr);
       }) {}
 
 TTable::~TTable() = default;

@@ -4,7 +4,8 @@
 
 #include "merivan/exceptions.h"
 #include "merivan/platform/engine/common/engine_error.h"
-#include "merivan/store/fake_table_driver.h"
+#include "merivan/store/test_questions.h"
+#include "merivan/store/test_table_driver.h"
 
 namespace merivan {
 namespace {
@@ -271,8 +272,9 @@ struct ProtectedOpener {
 };
 
 // The session's question answers "tajne" every time, counted in `asked`.
-void AnswerTajne(TSession& session, int& asked) {
-  session.SetPasswordPrompt([&asked](const std::string&, bool) -> std::optional<platform::SecretText> {
+// Answers every password question with "tajne", counting the questions.
+TestQuestions AnswerTajne(int& asked) {
+  return TestQuestions([&asked](const std::string&, bool) -> std::optional<platform::SecretText> {
     ++asked;
     return platform::SecretText("tajne");
   });
@@ -297,13 +299,14 @@ TEST(TTable, AProtectedTableAsksTheSessionUntilAPasswordFits) {
     SCOPED_TRACE(c.name);
     TSession session;
     std::vector<bool> afterWrong;
-    session.SetPasswordPrompt([&](const std::string& name, bool wrongBefore) -> std::optional<platform::SecretText> {
+    TestQuestions questions([&](const std::string& name, bool wrongBefore) -> std::optional<platform::SecretText> {
       EXPECT_EQ(name, "chránená.db");
       afterWrong.push_back(wrongBefore);
       const auto& answer = c.answers.at(afterWrong.size() - 1);
       if (!answer) return std::nullopt;
       return platform::SecretText(*answer);
     });
+    session.SetQuestions(&questions);
     ProtectedOpener opener;
     TTable table;
     table.SetTableName("chr\xE1nen\xE1.db");  // the name in the ANSI code page, shown in UTF-8
@@ -333,7 +336,8 @@ TEST(TTable, AProtectedTableAsksTheSessionUntilAPasswordFits) {
 TEST(TTable, FilteredCountReadsTheTableAgainAskingNothing) {
   TSession session;
   int asked = 0;
-  AnswerTajne(session, asked);
+  TestQuestions questions = AnswerTajne(asked);
+  session.SetQuestions(&questions);
   ProtectedOpener opener;
   TTable table;
   table.SetTableName("chranena.db");
@@ -388,7 +392,8 @@ TEST(TTable, OnlyAPasswordFailureAsks) {
   for (const bool damaged : {false, true}) {
     TSession session;
     int asked = 0;
-    AnswerTajne(session, asked);
+    TestQuestions questions = AnswerTajne(asked);
+    session.SetQuestions(&questions);
     ProtectedOpener opener;
     opener.damaged = damaged;
     TTable table;

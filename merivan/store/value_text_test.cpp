@@ -8,7 +8,7 @@
 #include "merivan/exceptions.h"
 #include "merivan/format/date_time_text.h"
 #include "merivan/format/regional_settings.h"
-#include "merivan/store/fake_table_driver.h"
+#include "merivan/store/test_table_driver.h"
 
 namespace merivan {
 namespace {

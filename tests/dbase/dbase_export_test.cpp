@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "merivan/platform/engine/dbase/dbase_table.h"
-#include "merivan/platform/engine/dbase/dbase_test_support.h"
+#include "merivan/platform/engine/dbase/test_dbase_values.h"
 #include "tests/fixtures/dbase_writer.h"
 #include "tests/fixtures/paradox_writer.h"
 #include "tests/support/corpus_files.h"

@@ -30,13 +30,11 @@ size_t ExpectedLineEnds(const std::string& name, uint32_t& records) {
   table.SetActive(true);
   size_t ends = 1;
   records = 0;
-  std::string text;
   for (; !table.Eof(); table.Next()) {
     ++records;
     ++ends;
     for (int i = 0; i < table.FieldCount(); ++i) {
-      table.Fields(i).ValueText(text);
-      ends += testing::Occurrences(text, "\r\n");
+      ends += testing::Occurrences(table.Fields(i).ValueText(), "\r\n");
     }
   }
   return ends;

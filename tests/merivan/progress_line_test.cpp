@@ -103,6 +103,14 @@ TEST_F(ProgressLineTest, BlankedBeforeTheErrorReport) {
   ExpectLineDrawnThenBlanked(shown, at);
 }
 
+// What a terminal shows of the lines: each line end LF as CR LF, so the
+// CR LF of the lines arrives as CR CR LF.
+std::string AsShown(const std::string& lines) {
+  std::string shown;
+  for (const char c : lines) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return shown;
+}
+
 // An output that is the terminal itself gets the lines of the export and
 // nothing else. (A short table: nobody reads the terminal while it runs.)
 TEST_F(ProgressLineTest, NoneWhenTheOutputIsTheTerminal) {
@@ -111,12 +119,30 @@ TEST_F(ProgressLineTest, NoneWhenTheOutputIsTheTerminal) {
   const RunResult r =
       RunMerivan({dir_.path(), "kratka.db", terminal_.SlavePath()}, "cs_CZ.UTF-8", terminal_.SlavePath());
   EXPECT_EQ(r.exitStatus, 0);
-  // The terminal shows each line end LF as CR LF, so the CR LF of the lines
-  // arrives as CR CR LF.
-  std::string expected;
-  for (const char c : reference) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::string shown = Shown(terminal_);
-  EXPECT_TRUE(shown == expected) << shown.substr(0, 200);
+  EXPECT_TRUE(shown == AsShown(reference)) << shown.substr(0, 200);
+}
+
+// The same through /dev/tty, which names the controlling terminal.
+TEST_F(ProgressLineTest, NoneWhenTheOutputIsTheControllingTerminal) {
+  WriteRecords(dir_ / "kratka.db", 40);
+  const std::string reference = PipedExport("kratka.db");
+  auto child = StartMerivan({dir_.path(), "kratka.db", "/dev/tty"}, testing::ChildSession{true, terminal_.SlavePath()});
+  EXPECT_EQ(child->Wait(std::chrono::minutes(1)), 0);
+  const std::string shown = Shown(terminal_);
+  EXPECT_TRUE(shown == AsShown(reference)) << shown.substr(0, 200);
+}
+
+// An output on another terminal leaves the line on stderr's.
+TEST_F(ProgressLineTest, DrawnWhenTheOutputIsAnotherTerminal) {
+  PtyCapture other;
+  ASSERT_TRUE(other.Ok()) << "no second pseudo-terminal";
+  const std::string reference = PipedExport();
+  const RunResult r = RunMerivan({dir_.path(), "zaznamy.db", other.SlavePath()}, "cs_CZ.UTF-8", terminal_.SlavePath());
+  EXPECT_EQ(r.exitStatus, 0);
+  const std::string shown = Shown(terminal_);
+  ExpectLineDrawnThenBlanked(shown, shown.size());
+  EXPECT_TRUE(other.Output() == reference);
 }
 
 // Under the active-only filter of "adresati.db" the count is of the active

@@ -18,7 +18,7 @@ namespace merivan::testing {
 // and then from a copy of the record; blobs must be the fields the format
 // does not hold. Returns the number of records read.
 inline size_t ExpectCopiesReadAsTheTable(engine::TableDriver& t) {
-  const engine::RecordFormat* format = t.Records();
+  const engine::RecordFormat* format = t.Format();
   if (!format) {
     ADD_FAILURE() << "the reader gives no record format";
     return 0;

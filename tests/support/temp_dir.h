@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers for files: a fresh directory removed with its contents, and
-// a file's whole contents.
+// a file's whole contents read or written.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -38,6 +38,12 @@ inline std::string ReadFile(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace merivan::testing

@@ -1,8 +1,8 @@
 #pragma once
 // What the table engine delivers: the kinds of its columns and the data area
 // each kind's value is written into, byte for byte the same on every host
-// (numbers little-endian, strings NUL-ended). The table component maps these
-// onto its own field types.
+// (numbers little-endian; strings NUL-ended unless they fill their width).
+// The table component maps these onto its own field types.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

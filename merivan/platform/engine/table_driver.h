@@ -1,6 +1,6 @@
 #pragma once
 // The table engine's side of the table store: one open table, read strictly
-// forward. Each file format (Paradox, dBASE, text) implements it; the table
+// forward. Each reader (Paradox, dBASE, text, ODBC) implements it; the table
 // component (merivan/store) adds names, filter and value texts on top.
 #include <cstddef>
 #include <cstdint>
@@ -79,7 +79,7 @@ class TableDriver {
   }
 
   // The format of the records, for a reader that has one; null otherwise.
-  virtual const RecordFormat* Records() const { return nullptr; }
+  virtual const RecordFormat* Format() const { return nullptr; }
   // The bytes of the current record (RecordSize of them), for a reader with
   // a format; they stay valid until the next call of Next.
   virtual const uint8_t* CurrentRecord() const { return nullptr; }

@@ -1,6 +1,7 @@
 #include "merivan/platform/locale/codepage.h"
 
 #include "merivan/platform/locale/posix_locale.h"
+#include "merivan/platform/locale/utf8.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -72,12 +73,9 @@ std::string Convert(iconv_t cd, std::string_view in, bool inputIsUtf8) {
     if (r != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
     // EILSEQ or EINVAL: skip one character of the input.
-    size_t skip = 1;
-    if (inputIsUtf8) {
-      const unsigned char c = static_cast<unsigned char>(*src);
-      skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      if (skip > left) skip = left;
-    }
+    // In UTF-8 that is the character the code page lacks, or one ill-formed
+    // sequence: never bytes of the characters after it.
+    const size_t skip = inputIsUtf8 ? DecodeUtf8(std::string_view(src, left)).length : 1;
     src += skip;
     left -= skip;
     out.push_back('?');
@@ -214,25 +212,10 @@ std::string CodePageToUtf8(std::string_view bytes, int codePage) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    size_t extra;
-    unsigned lowest;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { extra = 1; lowest = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; lowest = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { extra = 3; lowest = 0x10000; }
-    else return false;
-    if (i + extra >= bytes.size()) return false;
-    unsigned code = c & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-      const unsigned char t = static_cast<unsigned char>(bytes[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      code = (code << 6) | (t & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
+  for (size_t i = 0; i < bytes.size();) {
+    const Utf8Character c = DecodeUtf8(bytes.substr(i));
+    if (!c.valid) return false;
+    i += c.length;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "merivan/platform/locale/codepage.h"
 #include "merivan/platform/locale/dbcs.h"
+#include "merivan/platform/locale/utf8.h"
 
 namespace merivan::platform {
 
@@ -54,28 +55,14 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    char32_t code = extra == 0 ? c : c & (0x3F >> extra);
-    bool bad = (c >= 0x80 && c < 0xC0) || c > 0xF4 || i + extra >= utf8.size() + (extra == 0 ? 1 : 0);
-    for (size_t k = 1; !bad && k <= extra; ++k) {
-      const auto t = static_cast<unsigned char>(utf8[i + k]);
-      if ((t & 0xC0) != 0x80) bad = true;
-      code = (code << 6) | (t & 0x3F);
-    }
-    if (bad) {
-      out.push_back(static_cast<char16_t>(kReplacement));
-      ++i;
-      continue;
-    }
-    i += extra + 1;
-    if (code >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Character c = DecodeUtf8(utf8.substr(i));
+    i += c.length;
+    if (c.code >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((c.code - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c.code - 0x10000) & 0x3FF)));
     } else {
-      out.push_back(static_cast<char16_t>(code));
+      out.push_back(static_cast<char16_t>(c.code));
     }
   }
   return out;

@@ -12,7 +12,7 @@ namespace merivan::platform {
 
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
-// UTF-8 to UTF-16; a byte that starts no character becomes U+FFFD.
+// UTF-8 to UTF-16; each ill-formed sequence (DecodeUtf8) becomes one U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
 // UTF-16 to the bytes of one code page. Single-byte code pages go through a

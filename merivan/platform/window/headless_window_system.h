@@ -36,6 +36,7 @@ class HeadlessWindowSystem : public WindowSystem {
     return prompts_.AskLogin(dataSourceUtf8, userUtf8);
   }
   bool CanAsk() const override { return TerminalPrompts::HasTerminal(); }
+  void StartProgress(int outputFd) override { progress_.KeepOffTerminalOf(outputFd); }
   void ShowProgress(int64_t done, int64_t total, const std::string& tableName) override {
     progress_.Update(done, total, tableName);
   }

@@ -1,6 +1,9 @@
 #include "merivan/platform/window/terminal_progress.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +29,18 @@ std::string CutToColumns(const std::string& text, size_t columns) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == columns) return text.substr(0, i);
   }
   return text;
+}
+
+// Whether `a` and `b` write to one terminal: the same device, or /dev/tty
+// (which stands for the controlling terminal) and the controlling terminal.
+bool SameTerminal(int a, int b) {
+  struct stat sa, sb;
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0 || !S_ISCHR(sa.st_mode) || !S_ISCHR(sb.st_mode)) return false;
+  if (sa.st_rdev == sb.st_rdev) return true;
+  const dev_t controlling = makedev(5, 0);
+  const pid_t session = getsid(0);
+  if (sa.st_rdev == controlling) return tcgetsid(b) == session;
+  return sb.st_rdev == controlling && tcgetsid(a) == session;
 }
 
 // The terminal's width less one, so that the line never wraps; 79 when the
@@ -61,6 +76,10 @@ void TerminalProgress::Clear() {
   if (shownColumns_ == 0) return;
   Put("\r" + std::string(shownColumns_, ' ') + "\r");
   shownColumns_ = 0;
+}
+
+void TerminalProgress::KeepOffTerminalOf(int fd) {
+  if (enabled_ && SameTerminal(fd_, fd)) enabled_ = false;
 }
 
 void TerminalProgress::Put(const std::string& bytes) {

@@ -25,6 +25,9 @@ class TerminalProgress {
   }
   // Blanks the line if one is shown, leaving the cursor at its start.
   void Clear();
+  // Draws nothing from now on when `fd` writes to the same terminal: the
+  // line would land among what is written there.
+  void KeepOffTerminalOf(int fd);
 
   static constexpr unsigned kCallsPerClockLook = 1024;
   static constexpr std::chrono::milliseconds kRedrawInterval{250};

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "merivan/platform/window/secret_text.h"
+#include "merivan/platform/secret/secret_text.h"
 #include "merivan/platform/window/window_system.h"
 
 namespace merivan::platform {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "merivan/platform/window/secret_text.h"
+#include "merivan/platform/secret/secret_text.h"
 
 namespace merivan::platform {
 
@@ -59,7 +59,10 @@ class WindowSystem {
 
   // The export's progress where no window shows it: `done` of `total`
   // records of `tableName`. Called once per record, so it must be cheap;
-  // nothing by default. EndProgress takes away what it showed.
+  // nothing by default. EndProgress takes away what it showed. StartProgress
+  // names the descriptor the export writes to: a terminal it writes to
+  // never shows the progress, which would land among the lines.
+  virtual void StartProgress(int /*outputFd*/) {}
   virtual void ShowProgress(int64_t /*done*/, int64_t /*total*/, const std::string& /*tableName*/) {}
   virtual void EndProgress() {}
 };

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "merivan/platform/engine/common/engine_error.h"
 
@@ -24,11 +26,23 @@ ReadOnlyFile::ReadOnlyFile(std::string path) : path_(std::move(path)) {
   size_ = static_cast<uint64_t>(st.st_size);
 }
 
+ReadOnlyFile::ReadOnlyFile(std::string path, std::string_view bytes)
+    : path_(std::move(path)), memory_(bytes), size_(bytes.size()) {}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), memory_(other.memory_), size_(other.size_) {}
+
 ReadOnlyFile::~ReadOnlyFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 size_t ReadOnlyFile::ReadAt(uint64_t offset, size_t count, uint8_t* dst) const {
+  if (fd_ < 0) {
+    if (offset >= size_) return 0;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(count, size_ - offset));
+    std::memcpy(dst, memory_.data() + offset, n);
+    return n;
+  }
   size_t done = 0;
   while (done < count) {
     const ssize_t n = ::pread(fd_, dst + done, count - done, static_cast<off_t>(offset + done));

@@ -1,9 +1,12 @@
 #pragma once
 // A file opened for positioned reads (pread): no shared file position, so
-// the table and its blob file are read independently.
+// the table and its blob file are read independently. Its memory form reads
+// bytes already held, so that tests and fuzzers hand the readers a table
+// they built without going through the disk.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace merivan::engine {
 
@@ -12,6 +15,9 @@ class ReadOnlyFile {
   // Fails with EngineError naming `path` when the file cannot be opened
   // or is no regular file (a folder, a FIFO, a device).
   explicit ReadOnlyFile(std::string path);
+  // The bytes in memory, named `path` in messages; they must outlive the file.
+  ReadOnlyFile(std::string path, std::string_view bytes);
+  ReadOnlyFile(ReadOnlyFile&& other) noexcept;
   ~ReadOnlyFile();
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
@@ -27,7 +33,8 @@ class ReadOnlyFile {
 
  private:
   std::string path_;
-  int fd_ = -1;
+  int fd_ = -1;            // -1: the file is `memory_`
+  std::string_view memory_;
   uint64_t size_ = 0;
 };
 

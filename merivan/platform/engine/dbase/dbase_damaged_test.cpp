@@ -7,8 +7,9 @@
 #include <functional>
 
 #include "merivan/platform/engine/common/engine_error.h"
+#include "merivan/platform/engine/common/table_files.h"
 #include "merivan/platform/engine/dbase/dbase_table.h"
-#include "merivan/platform/engine/dbase/dbase_test_support.h"
+#include "merivan/platform/engine/dbase/test_dbase_values.h"
 #include "tests/fixtures/dbase_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,10 +24,11 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Opens and reads everything; returns the engine's message, or "" when all went well.
-std::string OpenAndReadAll(const std::string& path) {
+// Opens the table from `files` and reads everything; returns the engine's
+// message, or "" when all went well.
+std::string OpenAndReadAll(const std::string& path, const TableFiles& files) {
   try {
-    std::unique_ptr<TableDriver> t = OpenDbaseTable(path);
+    std::unique_ptr<TableDriver> t = OpenDbaseTable(path, files);
     dbase_test::ReadAll(*t);
     return "";
   } catch (const EngineError& e) {
@@ -49,7 +51,6 @@ DbaseWriter MemoTable(uint8_t version) {
 }
 
 TEST(DbaseDamaged, DamagedTablesNameTheFileAndTheFault) {
-  TempDir dir;
   DbaseTableLayout layout;
   layout.columns = {{"A", 'C', 3}, {"D", 'D', 8}};
   DbaseWriter w(layout);
@@ -79,16 +80,16 @@ TEST(DbaseDamaged, DamagedTablesNameTheFileAndTheFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = (dir / "bad.dbf");
-    WriteBytes(path, c.damage(good));
-    const std::string message = OpenAndReadAll(path);
+    const std::string path = "bad.dbf", bytes = c.damage(good);
+    MemoryFiles files;
+    files.Add(path, bytes);
+    const std::string message = OpenAndReadAll(path, files);
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_NE(message.find("File: " + path), std::string::npos) << message;
   }
 }
 
 TEST(DbaseDamaged, DamagedMemoFilesNameTheMemoFile) {
-  TempDir dir;
   struct Case {
     const char* what;
     uint8_t version;
@@ -113,10 +114,11 @@ TEST(DbaseDamaged, DamagedMemoFilesNameTheMemoFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const DbaseWriter w = MemoTable(c.version);
-    const std::string path = (dir / "memo.dbf");
-    WriteBytes(path, w.TableBytes());
-    WriteBytes(w.MemoPath(path), c.damage(w.MemoBytes()));
-    const std::string message = OpenAndReadAll(path);
+    const std::string path = "memo.dbf", table = w.TableBytes(), memo = c.damage(w.MemoBytes());
+    MemoryFiles files;
+    files.Add(path, table);
+    files.Add(w.MemoPath(path), memo);
+    const std::string message = OpenAndReadAll(path, files);
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_NE(message.find("File: " + w.MemoPath(path)), std::string::npos) << message;
   }
@@ -156,7 +158,6 @@ TEST(DbaseDamaged, TableTruncatedWhileOpenFailsAtTheNextRead) {
 // an empty memo, anything else that names no block fails naming the memo
 // file instead of losing the value without a word.
 TEST(DbaseDamaged, MemoPointersThatNameNoBlockFail) {
-  TempDir dir;
   struct Case {
     std::string pointer;
     const char* message;  // nullptr: the value reads as empty
@@ -180,10 +181,12 @@ TEST(DbaseDamaged, MemoPointersThatNameNoBlockFail) {
     DbaseWriter w(layout);
     w.AddRecord({w.AddMemo("first")});
     w.AddRecord({c.pointer});
-    const std::string path = dir / "pointer.dbf";
-    w.Write(path);
+    const std::string path = "pointer.dbf", table = w.TableBytes(), memo = w.MemoBytes();
+    MemoryFiles files;
+    files.Add(path, table);
+    files.Add(w.MemoPath(path), memo);
     try {
-      std::unique_ptr<TableDriver> t = OpenDbaseTable(path);
+      std::unique_ptr<TableDriver> t = OpenDbaseTable(path, files);
       const auto rows = dbase_test::ReadAll(*t);
       EXPECT_EQ(c.message, nullptr) << "read";
       EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"first"}, {""}}));
@@ -197,24 +200,18 @@ TEST(DbaseDamaged, MemoPointersThatNameNoBlockFail) {
 // Every byte of the table header and the first memo blocks set to telling
 // values, and every truncation: each run ends normally or with an engine error.
 TEST(DbaseDamaged, NoDamagedByteEscapesAsAnythingButAnEngineError) {
-  TempDir dir;
   for (uint8_t version : {0x02, 0x83, 0x8B, 0x8C, 0xF5, 0x30}) {
     SCOPED_TRACE(static_cast<int>(version));
     const DbaseWriter w = MemoTable(version == 0x02 ? 0x03 : version);
     std::string table = w.TableBytes();
     if (version == 0x02) table[0] = 0x02;  // the dBASE III bytes read as a dBASE II header
     const std::string memo = w.MemoBytes();
-    const std::string path = (dir / "fuzz.dbf");
-    const std::string memoPath = w.MemoPath(path);
-    std::string written;
+    const std::string path = "fuzz.dbf";
     auto run = [&](const std::string& t, const std::string& m) {
-      WriteBytes(path, t);
-      if (m != written) WriteBytes(memoPath, written = m);
-      try {
-        std::unique_ptr<TableDriver> d = OpenDbaseTable(path);
-        dbase_test::ReadAll(*d);
-      } catch (const EngineError&) {
-      }
+      MemoryFiles files;
+      files.Add(path, t);
+      files.Add(w.MemoPath(path), m);
+      OpenAndReadAll(path, files);
     };
     for (size_t at = 0; at < table.size(); ++at)
       for (char v : {'\0', '\xFF'}) {

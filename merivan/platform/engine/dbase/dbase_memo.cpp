@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "merivan/platform/engine/common/byte_order.h"
 #include "merivan/platform/engine/common/engine_error.h"
-#include "merivan/platform/files/find_file.h"
 
 namespace merivan::engine {
 
@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kHeaderSize = 32;
 }  // namespace
 
-MemoFile::MemoFile(const std::string& path, MemoFormat format) : file_(path), format_(format) {
+MemoFile::MemoFile(ReadOnlyFile file, MemoFormat format) : file_(std::move(file)), format_(format) {
   uint8_t header[kHeaderSize] = {};
   file_.ReadExactly(0, sizeof header, header, "The memo file is too short for its header.");
   if (format_ == MemoFormat::kFoxPro) {
@@ -24,7 +24,7 @@ MemoFile::MemoFile(const std::string& path, MemoFormat format) : file_(path), fo
     blockSize_ = Le16(header + 20);
     if (blockSize_ == 0) blockSize_ = 512;
   }
-  if (blockSize_ == 0) ThrowEngineError("The memo file header gives a block size of 0.", path);
+  if (blockSize_ == 0) ThrowEngineError("The memo file header gives a block size of 0.", file_.Path());
 }
 
 void MemoFile::ThrowOutside() const { ThrowEngineError("A memo value lies outside the memo file.", file_.Path()); }
@@ -88,16 +88,16 @@ uint32_t MemoFile::Read(const MemoSpan& span, uint32_t offset, uint32_t count, u
   return static_cast<uint32_t>(file_.ReadAt(span.offset + offset, n, dst));
 }
 
-std::unique_ptr<MemoFile> OpenMemoBeside(const std::string& tablePath, MemoFormat format) {
+std::unique_ptr<MemoFile> OpenMemoBeside(const std::string& tablePath, MemoFormat format, const TableFiles& files) {
   const char* first = format == MemoFormat::kFoxPro ? ".fpt" : ".dbt";
   const char* second = format == MemoFormat::kFoxPro ? ".dbt" : ".fpt";
   for (const char* ext : {first, second}) {
-    if (auto found = platform::FindBesideIgnoringCase(tablePath, ext)) {
+    if (auto found = files.FindBeside(tablePath, ext)) {
       const bool fox = std::strcmp(ext, ".fpt") == 0;
       // A FoxPro table with a .dbt beside it reads the .dbt as dBASE IV.
       const MemoFormat actual =
           fox ? MemoFormat::kFoxPro : (format == MemoFormat::kFoxPro ? MemoFormat::kDbase4 : format);
-      return std::make_unique<MemoFile>(*found, actual);
+      return std::make_unique<MemoFile>(files.Open(*found), actual);
     }
   }
   return nullptr;

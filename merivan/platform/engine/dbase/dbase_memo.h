@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "merivan/platform/engine/common/read_only_file.h"
+#include "merivan/platform/engine/common/table_files.h"
 
 namespace merivan::engine {
 
@@ -22,7 +23,7 @@ struct MemoSpan {
 class MemoFile {
  public:
   // Reads the memo file's header; fails with EngineError naming the file.
-  MemoFile(const std::string& path, MemoFormat format);
+  MemoFile(ReadOnlyFile file, MemoFormat format);
 
   // The value stored from `block` on; fails when it lies outside the file.
   MemoSpan Locate(uint32_t block);
@@ -41,7 +42,7 @@ class MemoFile {
 };
 
 // The memo file of the table at `tablePath` (same base name, extension
-// .dbt or .fpt in any case), or nullptr when there is none.
-std::unique_ptr<MemoFile> OpenMemoBeside(const std::string& tablePath, MemoFormat format);
+// .dbt or .fpt in any case) among `files`, or nullptr when there is none.
+std::unique_ptr<MemoFile> OpenMemoBeside(const std::string& tablePath, MemoFormat format, const TableFiles& files);
 
 }  // namespace merivan::engine

@@ -7,7 +7,7 @@
 
 #include "merivan/platform/engine/dbase/dbase_codepage.h"
 #include "merivan/platform/engine/dbase/dbase_table.h"
-#include "merivan/platform/engine/dbase/dbase_test_support.h"
+#include "merivan/platform/engine/dbase/test_dbase_values.h"
 #include "tests/support/record_copies.h"
 #include "tests/support/temp_dir.h"
 #include "tests/fixtures/dbase_writer.h"

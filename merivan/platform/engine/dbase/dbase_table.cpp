@@ -91,7 +91,7 @@ class alignas(kRecordFormatAlignment) DbaseRecords final : public RecordFormat {
 
 class DbaseTable : public TableDriver {
  public:
-  explicit DbaseTable(const std::string& path);
+  DbaseTable(const std::string& path, const TableFiles& files);
 
   const std::vector<FieldDescriptor>& Fields() const override { return descriptors_; }
   int32_t RecordCount() const override { return liveRecords_; }
@@ -104,7 +104,7 @@ class DbaseTable : public TableDriver {
   uint32_t BlobSize(size_t index) override;
   uint32_t ReadBlob(size_t index, uint32_t offset, uint32_t count, uint8_t* dst) override;
   void ToAnsi(uint8_t* bytes, size_t count) const override { records_.ToAnsi(bytes, count); }
-  const RecordFormat* Records() const override { return &records_; }
+  const RecordFormat* Format() const override { return &records_; }
   const uint8_t* CurrentRecord() const override { return current_; }
 
  private:
@@ -142,7 +142,8 @@ class DbaseTable : public TableDriver {
   std::vector<LocatedMemo> memos_;
 };
 
-DbaseTable::DbaseTable(const std::string& path) : file_(path), header_(ReadDbaseHeader(file_)) {
+DbaseTable::DbaseTable(const std::string& path, const TableFiles& files)
+    : file_(files.Open(path)), header_(ReadDbaseHeader(file_)) {
   MapColumns();
 
   int codePage = 0;
@@ -159,7 +160,7 @@ DbaseTable::DbaseTable(const std::string& path) : file_(path), header_(ReadDbase
   }
 
   const std::vector<DbaseField>& fields = records_.fields;
-  if (std::any_of(fields.begin(), fields.end(), IsMemo)) memo_ = OpenMemoBeside(path, MemoFormatOf(header_));
+  if (std::any_of(fields.begin(), fields.end(), IsMemo)) memo_ = OpenMemoBeside(path, MemoFormatOf(header_), files);
   memos_.resize(fields.size());
 
   const uint64_t room = (file_.Size() - header_.headerSize) / header_.recordSize;
@@ -298,6 +299,8 @@ uint32_t DbaseTable::ReadBlob(size_t index, uint32_t offset, uint32_t count, uin
 
 }  // namespace
 
-std::unique_ptr<TableDriver> OpenDbaseTable(const std::string& path) { return std::make_unique<DbaseTable>(path); }
+std::unique_ptr<TableDriver> OpenDbaseTable(const std::string& path, const TableFiles& files) {
+  return std::make_unique<DbaseTable>(path, files);
+}
 
 }  // namespace merivan::engine

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "merivan/platform/engine/table_driver.h"
-#include "merivan/platform/window/secret_text.h"
+#include "merivan/platform/secret/secret_text.h"
 
 namespace merivan::engine::odbc {
 

@@ -24,11 +24,11 @@ constexpr size_t kChunksAtOnce = 64 * 1024;
 
 const ReadOnlyFile& BlobFile::File() {
   if (!file_) {
-    const auto found = platform::FindBesideIgnoringCase(tablePath_, ".MB");
+    const auto found = files_.FindBeside(tablePath_, ".MB");
     if (!found)
       ThrowEngineError("The blob file of the table is missing (looked up ignoring case).",
                        platform::ReplaceExtension(tablePath_, ".MB"));
-    file_ = std::make_unique<ReadOnlyFile>(*found);
+    file_ = std::make_unique<ReadOnlyFile>(files_.Open(*found));
   }
   return *file_;
 }

@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "merivan/platform/engine/common/read_only_file.h"
+#include "merivan/platform/engine/common/table_files.h"
 #include "merivan/platform/engine/paradox/paradox_crypt.h"
 
 namespace merivan::engine::paradox {
 
 class BlobFile {
  public:
-  // `cipher` (null for a plain table) must outlive the blob file.
-  BlobFile(std::string tablePath, const TableCipher* cipher) : tablePath_(std::move(tablePath)), cipher_(cipher) {}
+  // `cipher` (null for a plain table) and `files`, where the .mb is found,
+  // must outlive the blob file.
+  BlobFile(std::string tablePath, const TableCipher* cipher, const TableFiles& files)
+      : tablePath_(std::move(tablePath)), cipher_(cipher), files_(files) {}
 
   struct Span {
     uint64_t offset;  // of the value's first byte in the .mb file
@@ -36,6 +39,7 @@ class BlobFile {
 
   std::string tablePath_;
   const TableCipher* cipher_;
+  const TableFiles& files_;
   std::unique_ptr<ReadOnlyFile> file_;
   std::vector<uint8_t> chunks_;  // whole chunks read for decryption
 };

@@ -6,9 +6,10 @@
 #include <functional>
 
 #include "merivan/platform/engine/common/engine_error.h"
+#include "merivan/platform/engine/common/table_files.h"
 #include "merivan/platform/engine/paradox/paradox_crypt.h"
 #include "merivan/platform/engine/paradox/paradox_table.h"
-#include "merivan/platform/engine/paradox/paradox_test_util.h"
+#include "merivan/platform/engine/paradox/test_paradox_tables.h"
 #include "tests/fixtures/paradox_writer.h"
 
 namespace merivan::engine {
@@ -40,6 +41,15 @@ struct Files {
   std::string db, mb;
 };
 
+// The files of the table in memory, under the names they have on the disk;
+// a .mb of "<missing>" is left out.
+MemoryFiles InMemory(const std::string& dir, const Files& f) {
+  MemoryFiles files;
+  files.Add(dir + "/poskozena.db", f.db);
+  if (f.mb != "<missing>") files.Add(dir + "/poskozena.mb", f.mb);
+  return files;
+}
+
 Files WriteBase(const std::string& dir) {
   PxLayout l;
   l.version = 0x0C;
@@ -70,10 +80,11 @@ void Protect(Files& f) {
     cipher.EncryptBlobChunks(reinterpret_cast<uint8_t*>(f.mb.data()), chunks * paradox::kCryptChunk);
 }
 
-// Opens the table (with kPassword) and reads every value; returns the engine's message.
-std::string Failure(const std::string& path) {
+// Opens the table (with kPassword) from `files` and reads every value;
+// returns the engine's message.
+std::string Failure(const std::string& path, const TableFiles& files = DiskFiles()) {
   try {
-    auto t = OpenParadoxTable(path, {kPassword});
+    auto t = OpenParadoxTable(path, {kPassword}, files);
     while (t->Next()) {
       for (size_t i = 0; i < t->Fields().size(); ++i) Render(*t, i);
     }
@@ -188,11 +199,7 @@ TEST(ParadoxDamaged, EveryDamageIsAnEngineErrorNamingTheFile) {
       Files f = base;
       c.damage(f);
       if (protect) Protect(f);
-      const std::string path = dir + "/poskozena.db";
-      WriteFile(path, f.db);
-      std::filesystem::remove(dir + "/poskozena.mb");
-      if (f.mb != "<missing>") WriteFile(dir + "/poskozena.mb", f.mb);
-      const std::string message = Failure(path);
+      const std::string message = Failure(dir + "/poskozena.db", InMemory(dir, f));
       ASSERT_FALSE(message.empty()) << "no failure";
       EXPECT_NE(message.find(c.message), std::string::npos) << message;
       const std::string named = c.mbNamed ? "poskozena.mb" : "poskozena.db";
@@ -210,16 +217,14 @@ TEST(ParadoxDamaged, EveryTruncationFailsCleanly) {
   const std::string path = dir + "/poskozena.db";
   for (const bool protect : {false, true}) {
     if (protect) Protect(base);
-    WriteFile(dir + "/poskozena.mb", base.mb);
     for (size_t size = 0; size < base.db.size(); size += size < 0x900 ? 7 : 97) {
-      WriteFile(path, base.db.substr(0, size));
-      EXPECT_NE(Failure(path), "") << "cut to " << size << (protect ? ", protected" : "");
+      EXPECT_NE(Failure(path, InMemory(dir, {base.db.substr(0, size), base.mb})), "")
+          << "cut to " << size << (protect ? ", protected" : "");
     }
     // A cut .mb fails the values it no longer holds in whole.
-    WriteFile(path, base.db);
     for (const size_t size : {size_t{0}, size_t{4096}, size_t{4096 + 100}, size_t{2 * 4096 + 300}}) {
-      WriteFile(dir + "/poskozena.mb", base.mb.substr(0, size));
-      EXPECT_NE(Failure(path), "") << ".mb cut to " << size << (protect ? ", protected" : "");
+      EXPECT_NE(Failure(path, InMemory(dir, {base.db, base.mb.substr(0, size)})), "")
+          << ".mb cut to " << size << (protect ? ", protected" : "");
     }
   }
 }
@@ -237,11 +242,10 @@ TEST(ParadoxDamaged, ProtectedBlobFileCutInsideTheChunkThatEndsAValue) {
     Files f = WriteBase(dir);
     if (protect) Protect(f);
     f.mb.resize(valueEnd + 10);
-    WriteFile(path, f.db);
-    WriteFile(dir + "/poskozena.mb", f.mb);
+    const MemoryFiles files = InMemory(dir, f);
     std::string memo;
     try {
-      auto t = OpenParadoxTable(path, {kPassword});
+      auto t = OpenParadoxTable(path, {kPassword}, files);
       ASSERT_TRUE(t->Next() && t->Next());
       memo = Render(*t, 1);
     } catch (const EngineError& e) {

@@ -7,7 +7,7 @@
 
 #include "merivan/platform/engine/common/engine_error.h"
 #include "merivan/platform/engine/paradox/paradox_table.h"
-#include "merivan/platform/engine/paradox/paradox_test_util.h"
+#include "merivan/platform/engine/paradox/test_paradox_tables.h"
 #include "tests/fixtures/paradox_writer.h"
 
 namespace merivan::engine {
@@ -60,7 +60,7 @@ TEST(ParadoxGrowing, RecordsAppendedWhileReadingAreLeftForTheNextReader) {
                           Case{1030, 1033, "into a new block"}, Case{1032, 1033, "after a full block"},
                           Case{1030, 1430, "into many new blocks"}}) {
       SCOPED_TRACE(std::string(c.what) + (password.empty() ? "" : ", protected"));
-      WriteFile(path, TableOf(dir, c.before, password));
+      merivan::testing::WriteFile(path, TableOf(dir, c.before, password));
       const std::string after = TableOf(dir, c.after, password);
       std::unique_ptr<TableDriver> table = OpenParadoxTable(path, {password});
       int read = 0;

@@ -4,10 +4,13 @@
 // but whose encryption words are damaged reads as damaged.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "merivan/platform/engine/common/engine_error.h"
+#include "merivan/platform/engine/common/table_files.h"
 #include "merivan/platform/engine/paradox/paradox_crypt.h"
 #include "merivan/platform/engine/paradox/paradox_table.h"
-#include "merivan/platform/engine/paradox/paradox_test_util.h"
+#include "merivan/platform/engine/paradox/test_paradox_tables.h"
 #include "merivan/platform/locale/codepage.h"
 #include "tests/fixtures/paradox_writer.h"
 
@@ -34,10 +37,11 @@ std::string WriteTable(const std::string& dir, int version, const std::string& p
   return path;
 }
 
-// The message of opening and reading `path` with `passwords`; "" when it reads.
-std::string Failure(const std::string& path, const Passwords& passwords) {
+// The message of opening and reading `path` from `files` with `passwords`;
+// "" when it reads.
+std::string Failure(const std::string& path, const Passwords& passwords, const TableFiles& files = DiskFiles()) {
   try {
-    auto t = OpenParadoxTable(path, passwords);
+    auto t = OpenParadoxTable(path, passwords, files);
     const auto rows = ReadAll(*t);
     EXPECT_EQ(rows.size(), 40u);
     if (rows.size() == 40u) {
@@ -49,6 +53,19 @@ std::string Failure(const std::string& path, const Passwords& passwords) {
     return e.what();
   }
   return "";
+}
+
+// The same for the table at `path` (and its .mb) with its bytes changed by
+// `damage`, read from memory.
+std::string FailureDamaged(const std::string& path, const Passwords& passwords,
+                           const std::function<void(std::string&)>& damage) {
+  std::string bytes = ReadFile(path);
+  damage(bytes);
+  const std::string blobPath = path.substr(0, path.rfind('.')) + ".mb", blobs = ReadFile(blobPath);
+  MemoryFiles files;
+  files.Add(path, bytes);
+  files.Add(blobPath, blobs);
+  return Failure(path, passwords, files);
 }
 
 TEST(ParadoxPassword, OnlyTheTablesPasswordOpensIt) {
@@ -91,10 +108,8 @@ TEST(ParadoxPassword, TypedTextIsConvertedToTheTablesCodePage) {
 TEST(ParadoxPassword, AllThirtyTwoBitsMustMatch) {
   const std::string dir = ScratchDir();
   const std::string path = WriteTable(dir, 0x0C, "123");
-  std::string bytes = ReadFile(path);
-  bytes[0x5E] ^= 0x01;
-  WriteFile(path, bytes);
-  EXPECT_EQ(Failure(path, {"123"}), kWrongPassword + "\r\nFile: " + path);
+  EXPECT_EQ(FailureDamaged(path, {"123"}, [](std::string& bytes) { bytes[0x5E] ^= 0x01; }),
+            kWrongPassword + "\r\nFile: " + path);
 }
 
 // One byte of a plain table's encryption words changed: a damaged table,
@@ -122,11 +137,8 @@ TEST(ParadoxPassword, DamagedEncryptionWordsAreDamage) {
   for (const auto& c : cases) {
     SCOPED_TRACE("version " + std::to_string(c.version) + ", offset " + std::to_string(c.offset));
     const std::string path = WriteTable(dir, c.version, "");
-    std::string bytes = ReadFile(path);
-    bytes[c.offset] ^= 0x01;
-    WriteFile(path, bytes);
     for (const Passwords& given : {Passwords{}, Passwords{"123"}}) {
-      const std::string message = Failure(path, given);
+      const std::string message = FailureDamaged(path, given, [&](std::string& bytes) { bytes[c.offset] ^= 0x01; });
       EXPECT_EQ(message.rfind("Damaged Paradox table: ", 0), 0u) << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << message;
       EXPECT_EQ(message.find("password-protected and"), std::string::npos) << message;
@@ -140,11 +152,11 @@ TEST(ParadoxPassword, DamagedEncryptionWordsAreDamage) {
 TEST(ParadoxPassword, DataThatDoesNotDecryptIsDamage) {
   const std::string dir = ScratchDir();
   const std::string path = WriteTable(dir, 0x0C, "123");
-  std::string bytes = ReadFile(path);
   const uint32_t other = paradox::PasswordValue("tajne");
-  for (int b = 0; b < 4; ++b) bytes[0x5C + b] = static_cast<char>(other >> (8 * b));
-  WriteFile(path, bytes);
-  EXPECT_EQ(Failure(path, {"tajne"}).rfind("Damaged Paradox table: ", 0), 0u);
+  const std::string message = FailureDamaged(path, {"tajne"}, [&](std::string& bytes) {
+    for (int b = 0; b < 4; ++b) bytes[0x5C + b] = static_cast<char>(other >> (8 * b));
+  });
+  EXPECT_EQ(message.rfind("Damaged Paradox table: ", 0), 0u);
 }
 
 }  // namespace

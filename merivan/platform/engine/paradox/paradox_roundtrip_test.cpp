@@ -9,8 +9,9 @@
 #include <limits>
 #include <tuple>
 
+#include "merivan/platform/engine/common/table_files.h"
 #include "merivan/platform/engine/paradox/paradox_table.h"
-#include "merivan/platform/engine/paradox/paradox_test_util.h"
+#include "merivan/platform/engine/paradox/test_paradox_tables.h"
 #include "tests/fixtures/paradox_writer.h"
 #include "tests/support/record_copies.h"
 
@@ -302,8 +303,9 @@ TEST(ParadoxReader, UnknownFieldTypeIsLeftOut) {
   WriteParadoxTable(path, l, {{PxInt(5), PxText("abc"), PxInt(-2)}});
   std::string bytes = ReadFile(path);
   bytes[0x78 + 2] = 0x07;  // field B: a type code no version uses
-  WriteFile(path, bytes);
-  auto t = OpenParadoxTable(path);
+  MemoryFiles files;
+  files.Add(path, bytes);
+  auto t = OpenParadoxTable(path, {}, files);
   ASSERT_EQ(t->Fields().size(), 2u);
   EXPECT_EQ(t->Fields()[1].name, "C");
   ASSERT_TRUE(t->Next());

@@ -68,7 +68,7 @@ class alignas(kRecordFormatAlignment) ParadoxRecords final : public RecordFormat
 
 class ParadoxTable final : public TableDriver {
  public:
-  ParadoxTable(const std::string& path, const Passwords& passwords);
+  ParadoxTable(const std::string& path, const Passwords& passwords, const TableFiles& files);
 
   const std::vector<FieldDescriptor>& Fields() const override { return fields_; }
   int32_t RecordCount() const override { return static_cast<int32_t>(header_.recordCount); }
@@ -78,7 +78,7 @@ class ParadoxTable final : public TableDriver {
   uint32_t BlobSize(size_t index) override { return Blob(index).size; }
   uint32_t ReadBlob(size_t index, uint32_t offset, uint32_t count, uint8_t* dst) override;
   void ToAnsi(uint8_t* bytes, size_t count) const override { records_.ToAnsi(bytes, count); }
-  const RecordFormat* Records() const override { return &records_; }
+  const RecordFormat* Format() const override { return &records_; }
   const uint8_t* CurrentRecord() const override { return record_; }
 
  private:
@@ -171,14 +171,14 @@ std::optional<TableCipher> Unlock(const ReadOnlyFile& file, const PxHeader& h, c
   ThrowPasswordFailure(passwords.empty(), file.Path());
 }
 
-ParadoxTable::ParadoxTable(const std::string& path, const Passwords& passwords)
-    : file_(path),
+ParadoxTable::ParadoxTable(const std::string& path, const Passwords& passwords, const TableFiles& files)
+    : file_(files.Open(path)),
       header_(ReadHeader(file_)),
       cipher_(Unlock(file_, header_, passwords)),
       // 3.x tables name no code page: they get the OEM conversion.
       records_(header_.recordSize, TableToAnsiMap(header_.codePage, TableAnsiCodePage(header_.codePage))),
       window_(file_, header_.headerSize, header_.blockSize, header_.blocksInFile, cipher_ ? &*cipher_ : nullptr),
-      blobs_(path, cipher_ ? &*cipher_ : nullptr),
+      blobs_(path, cipher_ ? &*cipher_ : nullptr, files),
       visited_(size_t{header_.blocksInFile} + 1, false),
       nextBlock_(header_.firstBlock) {
   for (size_t i = 0; i < header_.columns.size(); ++i) {
@@ -309,8 +309,9 @@ uint32_t ParadoxTable::ReadBlob(size_t index, uint32_t offset, uint32_t count, u
 
 }  // namespace
 
-std::unique_ptr<TableDriver> OpenParadoxTable(const std::string& path, const Passwords& passwords) {
-  return std::make_unique<ParadoxTable>(path, passwords);
+std::unique_ptr<TableDriver> OpenParadoxTable(const std::string& path, const Passwords& passwords,
+                                              const TableFiles& files) {
+  return std::make_unique<ParadoxTable>(path, passwords, files);
 }
 
 }  // namespace merivan::engine

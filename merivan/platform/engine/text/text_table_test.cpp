@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "merivan/platform/engine/common/engine_error.h"
-#include "merivan/platform/engine/dbase/dbase_test_support.h"
+#include "merivan/platform/engine/dbase/test_dbase_values.h"
 #include "merivan/platform/engine/text/text_table.h"
 #include "merivan/platform/engine/text/text_values.h"
 #include "merivan/platform/locale/codepage.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-#include "merivan/platform/window/secret_text.h"
+#include "merivan/platform/secret/secret_text.h"
 #include "merivan/platform/window/x11/pixel_image.h"
 #include "merivan/platform/window/x11/window_hints.h"
 #include "merivan/platform/window/x11/x11_display.h"

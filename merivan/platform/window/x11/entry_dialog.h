@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "merivan/platform/window/secret_text.h"
+#include "merivan/platform/secret/secret_text.h"
 #include "merivan/platform/window/x11/pixel_image.h"
 #include "merivan/platform/window/x11/window_hints.h"
 

@@ -1,4 +1,4 @@
-#include "merivan/platform/window/secret_text.h"
+#include "merivan/platform/secret/secret_text.h"
 
 #include <gtest/gtest.h>
 

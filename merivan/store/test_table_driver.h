@@ -63,7 +63,7 @@ class FakeTableDriver : public engine::TableDriver, public engine::RecordFormat 
   }
   bool ReadField(size_t index, uint8_t* area) override { return ReadRecordField(Current(), index, area); }
   using engine::TableDriver::ReadText;
-  const engine::RecordFormat* Records() const override { return t_.recordFormat ? this : nullptr; }
+  const engine::RecordFormat* Format() const override { return t_.recordFormat ? this : nullptr; }
   const uint8_t* CurrentRecord() const override { return onRecord_ ? number_ : nullptr; }
   uint32_t BlobSize(size_t index) override {
     const FakeValue& v = Value(index);
