@@ -62,7 +62,7 @@ TEST_F(SqliteAliasTest, EveryMappedTypeWithNullsAndCzechText) {
   const std::string bytes255 = "ABCD" + std::string(251, '\0');
   const std::string expected =
       "t;m;ti;si;su;i;iu;bi;r;d;b;dt;tm;ts;vb;lb;bl\r\n" +
-      Ansi("\"Žluťoučký\";Řádek 1\r\nŘádek 2;7;-32768;65535;-2147483648;-1;9,00719925474099E15;0,5;"
+      Ansi("\"Žluťoučký\";Řádek 1\r\nŘádek 2;7;-32768;65535;-2147483648;4294967295;9007199254740993;0,5;"
            "0,333333333333333;True;5.3.2002;9:05:09;5.3.2002 14:05:09;") +
       std::string("\x03\x00\x01\x02\x03\x00;\x00\xff\x00;", 11) + bytes255 + "\r\n" +
       "\"\"" + std::string(16, ';') + "\r\n" +
@@ -212,8 +212,9 @@ TEST_F(SqliteAliasTest, BadInput) {
       {"chybiknihovna", "typy",
        "[unixODBC][Driver Manager]Can't open lib '" + odbc_ / "libnone.so" +
            "' : file not found\r\nData source: chybiknihovna"},
-      {"lite", "chybí", "Table does not exist.\r\nTable: chybí\r\nData source: lite"},
-      {"lite", "typy.dbf.db", "Table does not exist.\r\nTable: typy.dbf.db\r\nData source: lite"},
+      // The database says what is wrong with the name.
+      {"lite", "chybí", "[SQLite]no such table: chybí (1)\r\nTable: chybí\r\nData source: lite"},
+      {"lite", "typy.dbf.db", "[SQLite]no such table: typy.dbf (1)\r\nTable: typy.dbf.db\r\nData source: lite"},
   };
   for (const auto& c : cases) {
     std::remove(out_.c_str());

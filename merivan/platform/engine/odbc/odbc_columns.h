@@ -26,13 +26,12 @@ enum class Fetch {
   kShort,       // SQL_C_SSHORT
   kWord,        // SQL_C_USHORT
   kLong,        // SQL_C_SLONG
-  kUnsignedLong,// SQL_C_ULONG, stored as the same 32 bits
   kDouble,      // SQL_C_DOUBLE
-  kDecimal,     // SQL_C_CHAR digits, stored as a BCD record
+  kDecimal,     // SQL_C_CHAR digits, stored as an exact BCD record
   kBit,         // SQL_C_BIT
-  kDate,        // SQL_C_TYPE_DATE
-  kTime,        // SQL_C_TYPE_TIME
-  kTimestamp,   // SQL_C_TYPE_TIMESTAMP
+  kDate,        // SQL_C_CHAR "yyyy-mm-dd"
+  kTime,        // SQL_C_CHAR "hh:mm:ss[.fff]"
+  kTimestamp,   // SQL_C_CHAR "yyyy-mm-dd hh:mm:ss[.fff]"
   kBinary,      // SQL_C_BINARY into a fixed buffer
   kLongBinary,  // SQL_C_BINARY read whole with SQLGetData
 };
@@ -48,7 +47,10 @@ struct ColumnPlan {
 
 // The plan of a column, or nullopt for a type no column kind fits (the
 // column is left out). `maxBytesPerChar` is the ANSI code page's.
-std::optional<ColumnPlan> PlanColumn(const ColumnDescription& column, SQLUSMALLINT number, int maxBytesPerChar);
+// `widthsHold`: the driver keeps text within the declared width; when it
+// does not (SQLite), every short text column gets the widest string width.
+std::optional<ColumnPlan> PlanColumn(const ColumnDescription& column, SQLUSMALLINT number, int maxBytesPerChar,
+                                     bool widthsHold = true);
 
 inline bool IsWholeValueFetch(Fetch f) { return f == Fetch::kLongText || f == Fetch::kLongBinary; }
 

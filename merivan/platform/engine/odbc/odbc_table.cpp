@@ -9,6 +9,7 @@
 
 #include "merivan/platform/engine/common/engine_error.h"
 #include "merivan/platform/engine/odbc/odbc_columns.h"
+#include "merivan/platform/engine/odbc/odbc_driver.h"
 #include "merivan/platform/engine/odbc/odbc_error.h"
 #include "merivan/platform/engine/odbc/odbc_handles.h"
 #include "merivan/platform/engine/odbc/odbc_profile.h"
@@ -99,7 +100,7 @@ std::vector<TableEntry> ListTables(const Connection& connection, const std::stri
     const SQLRETURN rc = SQLFetch(stmt.get());
     if (rc == SQL_NO_DATA) break;
     Check(rc, SQL_HANDLE_STMT, stmt.get(), dataSource, "Cannot list the tables");
-    tables.push_back(TableEntry{TextColumn(stmt, 2), TextColumn(stmt, 3)});
+    tables.push_back(TableEntry{TextColumn(stmt, 2), TextColumn(stmt, 3), TextColumn(stmt, 1)});
   }
   return tables;
 }
@@ -122,19 +123,21 @@ struct ColumnBuffer {
 
 class OdbcTable : public TableDriver {
  public:
-  OdbcTable(const std::string& dataSource, const std::string& tableName, const std::optional<Login>& login);
+  OdbcTable(const std::string& dataSource, const DataSourceProfile& profile, const std::string& tableName,
+            const std::optional<Login>& login);
 
   const std::vector<FieldDescriptor>& Fields() const override { return fields_; }
   int32_t RecordCount() const override { return recordCount_; }
   bool Next() override;
   bool ReadField(size_t index, uint8_t* area) override;
+  std::string_view OwnText(size_t index) const override;
   uint32_t BlobSize(size_t index) override;
   uint32_t ReadBlob(size_t index, uint32_t offset, uint32_t count, uint8_t* dst) override;
   // Text arrives as wide characters and is encoded to ANSI as it is read.
   void ToAnsi(uint8_t*, size_t) const override {}
 
  private:
-  void Connect(const std::optional<Login>& login);
+  void Connect(const DataSourceProfile& profile, const std::optional<Login>& login);
   TableEntry FindTable(const std::string& tableName);
   void CountRecords(const std::string& from);
   void DescribeColumns();
@@ -144,8 +147,12 @@ class OdbcTable : public TableDriver {
   void ReadWhole(size_t k);
   // The memo or blob value of column `index` in the current row.
   const std::string& Whole(size_t index) const;
+  // Where the value of column `index` in the current row is.
+  const uint8_t* ValueOf(size_t index) const;
+  SQLLEN IndicatorOf(size_t index) const;
 
   std::string dataSource_;
+  DriverKind driver_;
   platform::Utf16Encoder ansi_;
   Environment env_;
   Connection connection_;
@@ -166,12 +173,14 @@ class OdbcTable : public TableDriver {
   std::vector<uint8_t> piece_;
 };
 
-OdbcTable::OdbcTable(const std::string& dataSource, const std::string& tableName, const std::optional<Login>& login)
+OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& profile, const std::string& tableName,
+                     const std::optional<Login>& login)
     : dataSource_(dataSource),
+      driver_(DriverKindOf(profile.DriverLibrary())),
       ansi_(platform::AnsiCodePage()),
       env_(dataSource),
       connection_(env_, dataSource) {
-  Connect(login);
+  Connect(profile, login);
   const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_));
   CountRecords(from);
   stmt_ = std::make_unique<Statement>(connection_, dataSource_);
@@ -181,12 +190,12 @@ OdbcTable::OdbcTable(const std::string& dataSource, const std::string& tableName
   BindBlock();
 }
 
-void OdbcTable::Connect(const std::optional<Login>& login) {
+void OdbcTable::Connect(const DataSourceProfile& profile, const std::optional<Login>& login) {
   SQLSetConnectAttr(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
   SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(kQueryTimeoutSeconds),
                     0);
   // The password goes into this string only, which wipes itself.
-  platform::SecretText text("DSN=" + dataSource_ + ";");
+  platform::SecretText text("DSN=" + dataSource_ + ";" + TuningKeys(driver_, profile));
   if (login) {
     text.Append("UID=");
     AppendValue(login->user, text);
@@ -199,7 +208,17 @@ void OdbcTable::Connect(const std::optional<Login>& login) {
 
 TableEntry OdbcTable::FindTable(const std::string& tableName) {
   if (auto found = ResolveTableName(tableName, ListTables(connection_, dataSource_))) return *found;
-  ThrowOdbcError("Table does not exist.\r\nTable: " + Ansi(tableName) + DataSourceLine(dataSource_));
+  // Not listed: the name as the database would read it. A listing can come
+  // back empty without a word (SQLite's, of a locked or damaged file): the
+  // database's answer to a query on the name tells what is wrong.
+  const TableEntry asWritten = TableAsWritten(tableName);
+  Statement probe(connection_, dataSource_);
+  SetQueryTimeout(probe);
+  std::u16string sql = Wide("SELECT * FROM " + QualifiedName(asWritten, QuoteCharacter(connection_)) + " WHERE 1=0");
+  if (SQL_SUCCEEDED(SQLExecDirectW(probe.get(), WideArg(sql), static_cast<SQLINTEGER>(sql.size())))) return asWritten;
+  std::string said = DiagnosticText(SQL_HANDLE_STMT, probe.get());
+  if (said.empty()) said = "Table does not exist.";
+  ThrowOdbcError(said + "\r\nTable: " + Ansi(tableName) + DataSourceLine(dataSource_));
 }
 
 void OdbcTable::CountRecords(const std::string& from) {
@@ -237,7 +256,7 @@ void OdbcTable::DescribeColumns() {
     ansi_.Append(std::u16string_view(reinterpret_cast<const char16_t*>(name.data()),
                                      std::min(static_cast<size_t>(nameLength), name.size() - 1)),
                  c.name);
-    if (auto plan = PlanColumn(c, number, ansi_.MaxBytesPerChar())) {
+    if (auto plan = PlanColumn(c, number, ansi_.MaxBytesPerChar(), WidthsHold(driver_))) {
       plans_.push_back(*plan);
       fields_.push_back(plan->field);
     }
@@ -285,6 +304,9 @@ void OdbcTable::BindBlock() {
 
 void OdbcTable::FetchBlock() {
   fetched_ = 0;
+  // Some drivers leave the indicator of a non-null value as it was (MariaDB's
+  // for BIT): each fetch starts from "not null".
+  for (size_t k = 0; k < firstUnbound_; ++k) std::fill(buffers_[k].indicators.begin(), buffers_[k].indicators.end(), 0);
   const SQLRETURN rc = SQLFetch(stmt_->get());
   if (rc == SQL_NO_DATA) {
     done_ = true;
@@ -343,7 +365,11 @@ void OdbcTable::ReadWhole(size_t k) {
     const size_t room = static_cast<size_t>(kPieceBytes) - terminator;
     const size_t got = ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(room) ? room : static_cast<size_t>(ind);
     if (terminator != 0) {
-      wide.append(reinterpret_cast<const char16_t*>(piece_.data()), got / sizeof(SQLWCHAR));
+      // A short indicator yields to the terminator (MariaDB's, for some letters).
+      const auto* units = reinterpret_cast<const char16_t*>(piece_.data());
+      size_t n = got / sizeof(SQLWCHAR);
+      while (n < room / sizeof(SQLWCHAR) && units[n] != 0) ++n;
+      wide.append(units, n);
     } else {
       b.whole.append(reinterpret_cast<const char*>(piece_.data()), got);
     }
@@ -352,12 +378,36 @@ void OdbcTable::ReadWhole(size_t k) {
   if (terminator != 0) ansi_.Append(wide, b.whole);
 }
 
+const uint8_t* OdbcTable::ValueOf(size_t index) const {
+  const SQLULEN row = index < firstUnbound_ ? current_ : 0;
+  return buffers_[index].data.data() + row * plans_[index].bufferBytes;
+}
+
+SQLLEN OdbcTable::IndicatorOf(size_t index) const {
+  return buffers_[index].indicators[index < firstUnbound_ ? current_ : 0];
+}
+
 bool OdbcTable::ReadField(size_t index, uint8_t* area) {
   if (!started_ || done_ || index >= plans_.size() || IsWholeValueFetch(plans_[index].fetch)) ThrowNoSuchField();
   const ColumnPlan& p = plans_[index];
-  const ColumnBuffer& b = buffers_[index];
-  const SQLULEN row = index < firstUnbound_ ? current_ : 0;
-  return StoreValue(p, b.data.data() + row * p.bufferBytes, b.indicators[row], ansi_, area);
+  switch (StoreValue(p, ValueOf(index), IndicatorOf(index), ansi_, area)) {
+    case Stored::kValue: return true;
+    case Stored::kNull: return false;
+    case Stored::kOwnText:
+      if (OwnTextOf(p, ValueOf(index)).size() > kMaxOwnText) break;
+      return false;
+    case Stored::kCut:
+      ThrowOdbcError("The value of field '" + p.field.name + "' is longer than the driver delivers" +
+                     DataSourceLine(dataSource_));
+  }
+  ThrowOdbcError("Value of field '" + p.field.name + "' is out of range" + DataSourceLine(dataSource_));
+}
+
+std::string_view OdbcTable::OwnText(size_t index) const {
+  if (!started_ || done_ || index >= plans_.size() || IsWholeValueFetch(plans_[index].fetch) ||
+      IndicatorOf(index) == SQL_NULL_DATA)
+    return {};
+  return OwnTextOf(plans_[index], ValueOf(index));
 }
 
 const std::string& OdbcTable::Whole(size_t index) const {
@@ -386,8 +436,7 @@ bool IsDataSourceName(const std::string& name) {
 
 std::unique_ptr<TableDriver> OpenOdbcTable(const std::string& dataSource, const std::string& tableName,
                                            const std::optional<Login>& login) {
-  ProfileOf(dataSource);
-  return std::make_unique<OdbcTable>(dataSource, tableName, login);
+  return std::make_unique<OdbcTable>(dataSource, ProfileOf(dataSource), tableName, login);
 }
 
 std::optional<std::string> UserToAskFor(const std::string& dataSource) {
