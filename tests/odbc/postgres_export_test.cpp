@@ -47,6 +47,13 @@ class PostgresAliasTest : public PostgresSuite {
       INSERT INTO jine.adresati VALUES ('Jiný', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11');
       CREATE TABLE archiv."Velká Písmena" (x integer);
       INSERT INTO archiv."Velká Písmena" VALUES (7);
+      CREATE TABLE okraje (bi bigint, n numeric, nw numeric(40,20), b boolean, v varchar, pole text[], j jsonb,
+        dt date, tm time, ts timestamp);
+      INSERT INTO okraje VALUES (1234567890123456, 123456789012345678901234567890.123456789,
+        12345678901234567890.12345678901234567891, true, repeat('x', 300) || 'ř', ARRAY[repeat('y', 300)],
+        ('{"a": "' || repeat('z', 300) || '"}')::jsonb, 'infinity', '24:00:00', '-infinity');
+      INSERT INTO okraje VALUES (-9223372036854775808, 'NaN', 0.00000000000000000001, false, '', '{}', '[]',
+        '2002-03-05', '23:59:59.999', '2002-03-05 14:05:09.5');
     )");
   }
 
@@ -78,6 +85,30 @@ TEST_F(PostgresAliasTest, Types) {
       std::string("\0\x01\x02\r\n", 5) + "\"\";\"\"" + std::string(14, ';') + "\r\n" +
       "\"a;b\"c\";\"     \";;0;0;0;0;0;0;0;0,00015;False;30.12.1899;0:00:00;5.3.2002;\r\n";
   EXPECT_EQ(ReadFile(out_), expected);
+}
+
+// A data source defined plainly, without the driver's tuning keys: nothing
+// cut, rounded or changed, and what has no form comes as the driver hands it
+// over (psqlODBC rewrites 'infinity' dates itself, as 0000-00-00).
+TEST_F(PostgresAliasTest, PlainDataSource) {
+  odbc_.AddDataSource("prosty", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword}));
+  const RunResult r = Export("prosty", "okraje");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string x300(300, 'x'), y300(300, 'y'), z300(300, 'z');
+  EXPECT_EQ(ReadFile(out_),
+            "bi;n;nw;b;v;pole;j;dt;tm;ts\r\n"
+            "1234567890123456;123456789012345678901234567890,123456789;12345678901234567890,12345678901234567891;"
+            "True;" + Ansi("\"" + x300 + "ř\";{" + y300 + "};{\"a\": \"" + z300 + "\"};0000-00-00;24:00:00;9999-01-01 00:00:00 BC\r\n") +
+            "-9223372036854775808;NaN;0,00000000000000000001;False;\"\";{};[];5.3.2002;23:59:59;"
+            "5.3.2002 14:05:09\r\n");
+}
+
+// A key the data source sets itself stands.
+TEST_F(PostgresAliasTest, TheUsersKeyStands) {
+  odbc_.AddDataSource("znaky", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword, "BoolsAsChar=1"}));
+  const RunResult r = Export("znaky", "adresati");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(ReadFile(out_), Ansi("jmeno;aktivni\r\n\"Veřejný\";\"1\"\r\n\"Skrytý\";\"0\"\r\n"));
 }
 
 TEST_F(PostgresAliasTest, SchemaQualifiedNames) {
