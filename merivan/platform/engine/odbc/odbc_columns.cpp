@@ -3,7 +3,10 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <strings.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace merivan::engine::odbc {
 
@@ -60,6 +63,12 @@ ColumnPlan BinaryPlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKin
   return Plan(c, number, type, static_cast<int>(c.size), Fetch::kBinary, SQL_C_BINARY, c.size);
 }
 
+// A declared type of DECIMAL or NUMERIC (any case, with its size or not).
+bool DeclaredDecimal(const std::string& typeName) {
+  const auto starts = [&typeName](const char* word) { return strncasecmp(typeName.c_str(), word, strlen(word)) == 0; };
+  return starts("decimal") || starts("numeric");
+}
+
 }  // namespace
 
 std::optional<ColumnPlan> PlanColumn(const ColumnDescription& c, SQLUSMALLINT number, int maxBytesPerChar,
@@ -69,6 +78,7 @@ std::optional<ColumnPlan> PlanColumn(const ColumnDescription& c, SQLUSMALLINT nu
     case SQL_VARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
+      if (!widthsHold && DeclaredDecimal(c.typeName)) return ExactPlan(c, number, kMaxBcdPlaces);
       return TextPlan(c, number, maxBytesPerChar, widthsHold);
     case SQL_LONGVARCHAR:
     case SQL_WLONGVARCHAR:

@@ -18,6 +18,7 @@ struct ColumnDescription {
   SQLULEN size = 0;  // characters, digits or bytes; 0 when the driver cannot tell
   SQLSMALLINT decimalDigits = 0;
   bool isUnsigned = false;
+  std::string typeName;  // as declared (SQL_DESC_TYPE_NAME); empty when not asked
 };
 
 enum class Fetch {
@@ -48,7 +49,9 @@ struct ColumnPlan {
 // The plan of a column, or nullopt for a type no column kind fits (the
 // column is left out). `maxBytesPerChar` is the ANSI code page's.
 // `widthsHold`: the driver keeps text within the declared width; when it
-// does not (SQLite), every short text column gets the widest string width.
+// does not (SQLite), every short text column gets the widest string width,
+// and one declared DECIMAL or NUMERIC that the driver reports as text is an
+// exact number.
 std::optional<ColumnPlan> PlanColumn(const ColumnDescription& column, SQLUSMALLINT number, int maxBytesPerChar,
                                      bool widthsHold = true);
 

@@ -84,6 +84,11 @@ TEST(ColumnPlan, WidthsThatDoNotHold) {
   EXPECT_EQ(plan->field.type, ColumnKind::kString);
   EXPECT_EQ(plan->field.size, kMaxStringSize);
   EXPECT_EQ(plan->bufferBytes, (kMaxStringSize * 2 + 1) * sizeof(SQLWCHAR));
+  d.typeName = "Decimal(10,2)";
+  const auto decimal = PlanColumn(d, 1, 2, false);
+  ASSERT_TRUE(decimal);
+  EXPECT_EQ(decimal->fetch, Fetch::kDecimal);
+  EXPECT_TRUE(decimal->field.exact);
 }
 
 }  // namespace

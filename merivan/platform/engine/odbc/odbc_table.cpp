@@ -105,6 +105,16 @@ std::vector<TableEntry> ListTables(const Connection& connection, const std::stri
   return tables;
 }
 
+// The declared type of a result column, as the driver names it.
+std::string TypeName(const Statement& stmt, SQLUSMALLINT column) {
+  SQLWCHAR name[128] = {};
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLColAttributeW(stmt.get(), column, SQL_DESC_TYPE_NAME, name, sizeof name, &length, nullptr)))
+    return std::string();
+  const size_t units = std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)) / sizeof(SQLWCHAR), 127);
+  return platform::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), units));
+}
+
 std::string QuoteCharacter(const Connection& connection) {
   SQLWCHAR quote[8] = {};
   SQLSMALLINT length = 0;
@@ -253,6 +263,7 @@ void OdbcTable::DescribeColumns() {
     SQLLEN isUnsigned = SQL_FALSE;
     SQLColAttributeW(stmt_->get(), number, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
     c.isUnsigned = isUnsigned == SQL_TRUE;
+    if (!WidthsHold(driver_)) c.typeName = TypeName(*stmt_, number);
     ansi_.Append(std::u16string_view(reinterpret_cast<const char16_t*>(name.data()),
                                      std::min(static_cast<size_t>(nameLength), name.size() - 1)),
                  c.name);
