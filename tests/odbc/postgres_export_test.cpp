@@ -3,8 +3,11 @@
 // types, schema-qualified names, wrong passwords and a server that is gone.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "merivan/platform/locale/codepage.h"
 #include "tests/odbc/odbc_setup.h"
@@ -52,6 +55,7 @@ class PostgresAliasTest : public PostgresSuite {
       INSERT INTO okraje VALUES (1234567890123456, 123456789012345678901234567890.123456789,
         12345678901234567890.12345678901234567891, true, repeat('x', 300) || 'ř', ARRAY[repeat('y', 300)],
         ('{"a": "' || repeat('z', 300) || '"}')::jsonb, 'infinity', '24:00:00', '-infinity');
+      CREATE TABLE dlouha AS SELECT i FROM generate_series(1, 1000000) AS i;
       INSERT INTO okraje VALUES (-9223372036854775808, 'NaN', 0.00000000000000000001, false, '', '{}', '[]',
         '2002-03-05', '23:59:59.999', '2002-03-05 14:05:09.5');
     )");
@@ -250,6 +254,45 @@ TEST_F(PostgresAliasTest, ServerThatDoesNotAnswer) {
   EXPECT_NE(r.err.find("Data source: tichy"), std::string::npos) << r.err;
   EXPECT_LT(seconds.count(), 60) << r.err;  // not hung: the login timeout is 20 s
   std::cerr << "silent server: " << seconds.count() << " s: " << r.err;
+}
+
+// A backend that stops answering in the middle of the rows (SIGSTOP): the
+// export fails once a fetch has waited the data source's QueryTimeout, with
+// every line before the stall whole in the file.
+TEST_F(PostgresAliasTest, BackendThatStopsAnswering) {
+  using namespace std::chrono_literals;
+  odbc_.AddDataSource("bdlouha", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword,
+                                                  "QueryTimeout=3", "Fetch=100"}));
+  testing::ChildProcess child({MERIVAN_EXE, "bdlouha", "dlouha", out_},
+                              {"DISPLAY", "LC_*", "LANG=cs_CZ.UTF-8", "LC_ALL=cs_CZ.UTF-8"});
+  ASSERT_TRUE(child.Started());
+  std::string pid;
+  for (int i = 0; i < 100 && pid.empty(); ++i) {
+    std::this_thread::sleep_for(100ms);
+    std::string output;
+    server_->Sql("postgres", "\\pset tuples_only on\nSELECT pid FROM pg_stat_activity WHERE usename = 'merivan' AND "
+                             "query ILIKE 'fetch%';", &output);
+    pid = output.substr(0, output.find_first_of("\n"));
+    pid.erase(0, pid.find_first_not_of(' '));
+  }
+  ASSERT_FALSE(pid.empty()) << "no backend fetching";
+  ASSERT_EQ(kill(std::stoi(pid), SIGSTOP), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const testing::ChildOutput output = child.ReadToEnd(60s);
+  const auto status = child.Wait(10s);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+  kill(std::stoi(pid), SIGCONT);
+  EXPECT_EQ(status, 255);
+  EXPECT_NE(output.err.find("The data source did not answer within 3 seconds\r\nData source: bdlouha"),
+            std::string::npos)
+      << output.err;
+  EXPECT_LT(seconds.count(), 20);
+  const std::string lines = ReadFile(out_);
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(lines.substr(lines.size() - 2), "\r\n");
+  std::string expected = "i\r\n";
+  for (int i = 1; expected.size() < lines.size(); ++i) expected += std::to_string(i) + "\r\n";
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(PostgresAliasTest, StoppedServer) {

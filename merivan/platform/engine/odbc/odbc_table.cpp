@@ -4,10 +4,12 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <vector>
 
 #include "merivan/platform/engine/common/engine_error.h"
+#include "merivan/platform/engine/odbc/odbc_bounded_call.h"
 #include "merivan/platform/engine/odbc/odbc_columns.h"
 #include "merivan/platform/engine/odbc/odbc_driver.h"
 #include "merivan/platform/engine/odbc/odbc_error.h"
@@ -69,15 +71,9 @@ std::u16string Wide(const std::string& utf8) { return platform::Utf8ToUtf16(utf8
 
 SQLWCHAR* WideArg(std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
 
-void ExecDirect(const Statement& stmt, const std::string& sql, const std::string& dataSource) {
-  std::u16string wide = Wide(sql);
-  Check(SQLExecDirectW(stmt.get(), WideArg(wide), static_cast<SQLINTEGER>(wide.size())), SQL_HANDLE_STMT, stmt.get(),
-        dataSource, "The statement failed");
-}
-
-void SetQueryTimeout(const Statement& stmt) {
+void SetQueryTimeout(const Statement& stmt, long seconds) {
   // Drivers that have no query timeout refuse it; the login timeout still applies.
-  SQLSetStmtAttr(stmt.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(kQueryTimeoutSeconds), 0);
+  SQLSetStmtAttr(stmt.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
 }
 
 // A text column of the current row read with SQLGetData (catalog results).
@@ -88,21 +84,6 @@ std::string TextColumn(const Statement& stmt, SQLUSMALLINT column) {
     return std::string();
   const size_t units = ind == SQL_NO_TOTAL ? 1023 : std::min<size_t>(static_cast<size_t>(ind) / sizeof(SQLWCHAR), 1023);
   return platform::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buf), units));
-}
-
-std::vector<TableEntry> ListTables(const Connection& connection, const std::string& dataSource) {
-  Statement stmt(connection, dataSource);
-  SetQueryTimeout(stmt);
-  Check(SQLTablesW(stmt.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_HANDLE_STMT, stmt.get(),
-        dataSource, "Cannot list the tables");
-  std::vector<TableEntry> tables;
-  while (true) {
-    const SQLRETURN rc = SQLFetch(stmt.get());
-    if (rc == SQL_NO_DATA) break;
-    Check(rc, SQL_HANDLE_STMT, stmt.get(), dataSource, "Cannot list the tables");
-    tables.push_back(TableEntry{TextColumn(stmt, 2), TextColumn(stmt, 3), TextColumn(stmt, 1)});
-  }
-  return tables;
 }
 
 // The declared type of a result column, as the driver names it.
@@ -124,12 +105,37 @@ std::string QuoteCharacter(const Connection& connection) {
   return platform::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(quote), units));
 }
 
+// Seconds a statement and each fetch may take: the data source's
+// QueryTimeout key when it holds a positive number, else the default.
+long QueryTimeoutOf(const DataSourceProfile& profile) {
+  const auto value = profile.Value("QueryTimeout");
+  if (!value) return kQueryTimeoutSeconds;
+  char* end = nullptr;
+  const long seconds = std::strtol(value->c_str(), &end, 10);
+  return end != value->c_str() && *end == '\0' && seconds > 0 && seconds <= 86400 ? seconds : kQueryTimeoutSeconds;
+}
+
 // Where a column's values of the current block are.
 struct ColumnBuffer {
   std::vector<uint8_t> data;  // rows x plan.bufferBytes
   std::vector<SQLLEN> indicators;
   std::string whole;  // a memo (ANSI) or blob of the current row; empty when NULL
 };
+
+// The handles of one export and the buffers bound to its result, shared
+// with the thread that fetches: a fetch that outlasts the bound keeps them
+// (BoundedCaller), as the driver may still write there.
+struct Session {
+  explicit Session(const std::string& dataSource) : env(dataSource), connection(env, dataSource) {}
+  Environment env;
+  Connection connection;
+  std::vector<std::unique_ptr<Statement>> statements;  // freed only with the connection
+  std::u16string sql;  // the text of the statement being run
+  std::vector<ColumnBuffer> buffers;
+  std::vector<SQLUSMALLINT> rowStatus;
+  SQLULEN fetched = 0;
+};
+
 
 class OdbcTable : public TableDriver {
  public:
@@ -148,6 +154,12 @@ class OdbcTable : public TableDriver {
 
  private:
   void Connect(const DataSourceProfile& profile, const std::optional<Login>& login);
+  // A call that waits for the server, within the timeout; past it the export fails.
+  SQLRETURN Bounded(const std::function<SQLRETURN()>& call);
+  Statement& NewStatement();
+  // Runs `sql`; false with the diagnostics on `stmt` when it fails.
+  bool Execute(Statement& stmt, const std::string& sql);
+  std::vector<TableEntry> ListTables();
   TableEntry FindTable(const std::string& tableName);
   void CountRecords(const std::string& from);
   void DescribeColumns();
@@ -163,20 +175,23 @@ class OdbcTable : public TableDriver {
 
   std::string dataSource_;
   DriverKind driver_;
+  long timeout_;
   platform::Utf16Encoder ansi_;
-  Environment env_;
-  Connection connection_;
-  std::unique_ptr<Statement> stmt_;
+  std::shared_ptr<Session> session_;
+  Connection& connection_;
+  Statement* stmt_ = nullptr;  // the rows' statement, the session's
+  // Runs the calls that wait for the server, within the timeout.
+  std::unique_ptr<BoundedCaller> fetcher_;
   int32_t recordCount_ = -1;
   std::vector<ColumnPlan> plans_;
   std::vector<FieldDescriptor> fields_;
-  std::vector<ColumnBuffer> buffers_;
+  std::vector<ColumnBuffer>& buffers_;
   // Columns from the first whole-value one on are read with SQLGetData, one
   // row at a time, since drivers need not support it within blocks of rows.
   size_t firstUnbound_ = 0;
   SQLULEN blockRows_ = 1;
-  SQLULEN fetched_ = 0;
-  std::vector<SQLUSMALLINT> rowStatus_;
+  SQLULEN& fetched_;
+  std::vector<SQLUSMALLINT>& rowStatus_;
   SQLULEN current_ = 0;
   bool started_ = false;
   bool done_ = false;
@@ -187,23 +202,27 @@ OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& pro
                      const std::optional<Login>& login)
     : dataSource_(dataSource),
       driver_(DriverKindOf(profile.DriverLibrary())),
+      timeout_(QueryTimeoutOf(profile)),
       ansi_(platform::AnsiCodePage()),
-      env_(dataSource),
-      connection_(env_, dataSource) {
+      session_(std::make_shared<Session>(dataSource)),
+      connection_(session_->connection),
+      buffers_(session_->buffers),
+      fetched_(session_->fetched),
+      rowStatus_(session_->rowStatus) {
   Connect(profile, login);
+  fetcher_ = std::make_unique<BoundedCaller>(std::chrono::seconds(timeout_), session_);
   const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_));
   CountRecords(from);
-  stmt_ = std::make_unique<Statement>(connection_, dataSource_);
-  SetQueryTimeout(*stmt_);
-  ExecDirect(*stmt_, "SELECT * FROM " + from, dataSource_);
+  stmt_ = &NewStatement();
+  if (!Execute(*stmt_, "SELECT * FROM " + from))
+    ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
   DescribeColumns();
   BindBlock();
 }
 
 void OdbcTable::Connect(const DataSourceProfile& profile, const std::optional<Login>& login) {
   SQLSetConnectAttr(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
-  SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(kQueryTimeoutSeconds),
-                    0);
+  SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout_), 0);
   // The password goes into this string only, which wipes itself.
   platform::SecretText text("DSN=" + dataSource_ + ";" + TuningKeys(driver_, profile));
   if (login) {
@@ -216,28 +235,64 @@ void OdbcTable::Connect(const DataSourceProfile& profile, const std::optional<Lo
   connection_.Connect(text.View());
 }
 
+SQLRETURN OdbcTable::Bounded(const std::function<SQLRETURN()>& call) {
+  if (const std::optional<SQLRETURN> rc = fetcher_->Run(call)) return *rc;
+  ThrowOdbcError("The data source did not answer within " + std::to_string(timeout_) + " seconds" +
+                 DataSourceLine(dataSource_));
+}
+
+Statement& OdbcTable::NewStatement() {
+  session_->statements.push_back(std::make_unique<Statement>(connection_, dataSource_));
+  Statement& stmt = *session_->statements.back();
+  SetQueryTimeout(stmt, timeout_);
+  return stmt;
+}
+
+bool OdbcTable::Execute(Statement& stmt, const std::string& sql) {
+  session_->sql = Wide(sql);
+  const SQLHSTMT s = stmt.get();
+  SQLWCHAR* text = WideArg(session_->sql);
+  const auto length = static_cast<SQLINTEGER>(session_->sql.size());
+  return SQL_SUCCEEDED(Bounded([s, text, length] { return SQLExecDirectW(s, text, length); }));
+}
+
+std::vector<TableEntry> OdbcTable::ListTables() {
+  const Statement& stmt = NewStatement();
+  const SQLHSTMT s = stmt.get();
+  Check(Bounded([s] { return SQLTablesW(s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }), SQL_HANDLE_STMT, s,
+        dataSource_, "Cannot list the tables");
+  std::vector<TableEntry> tables;
+  while (true) {
+    const SQLRETURN rc = Bounded([s] { return SQLFetch(s); });
+    if (rc == SQL_NO_DATA) break;
+    Check(rc, SQL_HANDLE_STMT, s, dataSource_, "Cannot list the tables");
+    tables.push_back(TableEntry{TextColumn(stmt, 2), TextColumn(stmt, 3), TextColumn(stmt, 1)});
+  }
+  return tables;
+}
+
 TableEntry OdbcTable::FindTable(const std::string& tableName) {
-  if (auto found = ResolveTableName(tableName, ListTables(connection_, dataSource_))) return *found;
+  if (auto found = ResolveTableName(tableName, ListTables())) return *found;
   // Not listed: the name as the database would read it. A listing can come
   // back empty without a word (SQLite's, of a locked or damaged file): the
   // database's answer to a query on the name tells what is wrong.
   const TableEntry asWritten = TableAsWritten(tableName);
-  Statement probe(connection_, dataSource_);
-  SetQueryTimeout(probe);
-  std::u16string sql = Wide("SELECT * FROM " + QualifiedName(asWritten, QuoteCharacter(connection_)) + " WHERE 1=0");
-  if (SQL_SUCCEEDED(SQLExecDirectW(probe.get(), WideArg(sql), static_cast<SQLINTEGER>(sql.size())))) return asWritten;
+  Statement& probe = NewStatement();
+  if (Execute(probe, "SELECT * FROM " + QualifiedName(asWritten, QuoteCharacter(connection_)) + " WHERE 1=0"))
+    return asWritten;
   std::string said = DiagnosticText(SQL_HANDLE_STMT, probe.get());
   if (said.empty()) said = "Table does not exist.";
   ThrowOdbcError(said + "\r\nTable: " + Ansi(tableName) + DataSourceLine(dataSource_));
 }
 
 void OdbcTable::CountRecords(const std::string& from) {
-  Statement count(connection_, dataSource_);
-  SetQueryTimeout(count);
-  ExecDirect(count, "SELECT COUNT(*) FROM " + from, dataSource_);
+  Statement& count = NewStatement();
+  if (!Execute(count, "SELECT COUNT(*) FROM " + from))
+    ThrowCallFailure(SQL_HANDLE_STMT, count.get(), dataSource_, "The statement failed");
   SQLBIGINT n = -1;
   SQLLEN ind = 0;
-  Check(SQLFetch(count.get()), SQL_HANDLE_STMT, count.get(), dataSource_, "Cannot count the records");
+  const SQLHSTMT s = count.get();
+  Check(Bounded([s] { return SQLFetch(s); }), SQL_HANDLE_STMT, s, dataSource_, "Cannot count the records");
   Check(SQLGetData(count.get(), 1, SQL_C_SBIGINT, &n, sizeof n, &ind), SQL_HANDLE_STMT, count.get(), dataSource_,
         "Cannot count the records");
   recordCount_ = ind == SQL_NULL_DATA || n < 0 || n > INT32_MAX ? -1 : static_cast<int32_t>(n);
@@ -318,7 +373,8 @@ void OdbcTable::FetchBlock() {
   // Some drivers leave the indicator of a non-null value as it was (MariaDB's
   // for BIT): each fetch starts from "not null".
   for (size_t k = 0; k < firstUnbound_; ++k) std::fill(buffers_[k].indicators.begin(), buffers_[k].indicators.end(), 0);
-  const SQLRETURN rc = SQLFetch(stmt_->get());
+  const SQLHSTMT s = stmt_->get();
+  const SQLRETURN rc = Bounded([s] { return SQLFetch(s); });
   if (rc == SQL_NO_DATA) {
     done_ = true;
     return;
