@@ -157,6 +157,9 @@ class OdbcTable : public TableDriver {
   // A call that waits for the server, within the timeout; past it the export fails.
   SQLRETURN Bounded(const std::function<SQLRETURN()>& call);
   Statement& NewStatement();
+  // Ends the result of `stmt`: the SQLite driver steps through one result
+  // of a connection at a time, and reads any other whole.
+  void Close(const Statement& stmt);
   // Runs `sql`; false with the diagnostics on `stmt` when it fails.
   bool Execute(Statement& stmt, const std::string& sql);
   std::vector<TableEntry> ListTables();
@@ -248,6 +251,11 @@ Statement& OdbcTable::NewStatement() {
   return stmt;
 }
 
+void OdbcTable::Close(const Statement& stmt) {
+  const SQLHSTMT s = stmt.get();
+  Bounded([s] { return SQLFreeStmt(s, SQL_CLOSE); });
+}
+
 bool OdbcTable::Execute(Statement& stmt, const std::string& sql) {
   session_->sql = Wide(sql);
   const SQLHSTMT s = stmt.get();
@@ -268,6 +276,7 @@ std::vector<TableEntry> OdbcTable::ListTables() {
     Check(rc, SQL_HANDLE_STMT, s, dataSource_, "Cannot list the tables");
     tables.push_back(TableEntry{TextColumn(stmt, 2), TextColumn(stmt, 3), TextColumn(stmt, 1)});
   }
+  Close(stmt);
   return tables;
 }
 
@@ -278,8 +287,10 @@ TableEntry OdbcTable::FindTable(const std::string& tableName) {
   // database's answer to a query on the name tells what is wrong.
   const TableEntry asWritten = TableAsWritten(tableName);
   Statement& probe = NewStatement();
-  if (Execute(probe, "SELECT * FROM " + QualifiedName(asWritten, QuoteCharacter(connection_)) + " WHERE 1=0"))
+  if (Execute(probe, "SELECT * FROM " + QualifiedName(asWritten, QuoteCharacter(connection_)) + " WHERE 1=0")) {
+    Close(probe);
     return asWritten;
+  }
   std::string said = DiagnosticText(SQL_HANDLE_STMT, probe.get());
   if (said.empty()) said = "Table does not exist.";
   ThrowOdbcError(said + "\r\nTable: " + Ansi(tableName) + DataSourceLine(dataSource_));
@@ -295,6 +306,7 @@ void OdbcTable::CountRecords(const std::string& from) {
   Check(Bounded([s] { return SQLFetch(s); }), SQL_HANDLE_STMT, s, dataSource_, "Cannot count the records");
   Check(SQLGetData(count.get(), 1, SQL_C_SBIGINT, &n, sizeof n, &ind), SQL_HANDLE_STMT, count.get(), dataSource_,
         "Cannot count the records");
+  Close(count);
   recordCount_ = ind == SQL_NULL_DATA || n < 0 || n > INT32_MAX ? -1 : static_cast<int32_t>(n);
 }
 
