@@ -52,12 +52,17 @@ PgServer::PgServer() {
                                                    " --pwfile=" + Quoted(dir_ + "/pwfile")) +
                                       " > " + Quoted(dir_ + "/initdb.log") + " 2>&1");
   if (init.status != 0) return;
+  Start();
+}
+
+bool PgServer::Start() {
   const std::string options = "-p " + std::to_string(port_) + " -k " + socketDir_ + " -c listen_addresses=";
-  const auto start = testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(data) + " -w -t 60 -l " +
+  const auto start = testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(dir_ + "/data") + " -w -t 60 -l " +
                                                     Quoted(dir_ + "/server.log") + " -o " + Quoted(options) +
                                                     " start") +
                                        " > " + Quoted(dir_ + "/pg_ctl.log") + " 2>&1");
   running_ = start.status == 0;
+  return running_;
 }
 
 PgServer::~PgServer() {
@@ -68,9 +73,9 @@ PgServer::~PgServer() {
   }
 }
 
-void PgServer::Stop() {
+void PgServer::Stop(const char* mode) {
   if (!running_) return;
-  testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(dir_ + "/data") + " -w -t 60 -m fast stop") +
+  testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(dir_ + "/data") + " -w -t 60 -m " + mode + " stop") +
                     " > /dev/null 2>&1");
   running_ = false;
 }

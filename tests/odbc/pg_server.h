@@ -26,7 +26,10 @@ class PgServer {
   // Runs `sql` with psql as the superuser in `database`; false with the
   // output in `error` when psql fails.
   bool Sql(const std::string& database, const std::string& sql, std::string* error = nullptr) const;
-  void Stop();
+  // pg_ctl's shutdown `mode`: "fast", or "immediate" (the server dies at once).
+  void Stop(const char* mode = "fast");
+  // Starts a stopped server again; false when it did not come up.
+  bool Start();
 
   static constexpr const char* kSuperPassword = "superheslo";
 

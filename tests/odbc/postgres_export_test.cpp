@@ -295,6 +295,42 @@ TEST_F(PostgresAliasTest, BackendThatStopsAnswering) {
   EXPECT_EQ(lines, expected);
 }
 
+// The server dies in the middle of the rows (pg_ctl stop -m immediate):
+// each time the export fails with the server's word and the lines before
+// it whole, never a crash inside the driver. bench/odbc/pg_stop_bench.sh
+// does the same a hundred times.
+TEST_F(PostgresAliasTest, ServerDyingMidExport) {
+  using namespace std::chrono_literals;
+  odbc_.AddDataSource("umira", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword}));
+  for (int run = 0; run < 3; ++run) {
+    testing::ChildProcess child({MERIVAN_EXE, "umira", "dlouha", out_},
+                                {"DISPLAY", "LC_*", "LANG=cs_CZ.UTF-8", "LC_ALL=cs_CZ.UTF-8"});
+    ASSERT_TRUE(child.Started());
+    bool fetching = false;
+    for (int i = 0; i < 200 && !fetching; ++i) {
+      std::this_thread::sleep_for(50ms);
+      std::string output;
+      server_->Sql("postgres", "SELECT 'fetching' FROM pg_stat_activity WHERE query ILIKE 'fetch%';", &output);
+      fetching = output.find("fetching") != std::string::npos;
+    }
+    ASSERT_TRUE(fetching) << run;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 * run));
+    server_->Stop("immediate");
+    const testing::ChildOutput output = child.ReadToEnd(60s);
+    const auto status = child.Wait(10s);
+    ASSERT_TRUE(server_->Start()) << server_->Log();
+    EXPECT_EQ(status, 255) << run << ": " << output.err;
+    EXPECT_NE(output.err.find("\r\nData source: umira"), std::string::npos) << run << ": " << output.err;
+    const std::string lines = ReadFile(out_);
+    if (!lines.empty()) {
+      EXPECT_EQ(lines.substr(lines.size() - 2), "\r\n") << run;
+    }
+    std::string expected = "i\r\n";
+    for (int i = 1; expected.size() < lines.size(); ++i) expected += std::to_string(i) + "\r\n";
+    EXPECT_EQ(lines, expected.substr(0, lines.size())) << run;
+  }
+}
+
 TEST_F(PostgresAliasTest, StoppedServer) {
   server_->Stop();
   const RunResult r = Export("pg", "typy");

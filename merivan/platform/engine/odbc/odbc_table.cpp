@@ -213,7 +213,10 @@ OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& pro
       fetched_(session_->fetched),
       rowStatus_(session_->rowStatus) {
   Connect(profile, login);
-  fetcher_ = std::make_unique<BoundedCaller>(std::chrono::seconds(timeout_), session_);
+  // A database file on this machine has no server to stop answering: the
+  // SQLite driver's own busy timeout bounds its waits.
+  if (driver_ != DriverKind::kSqlite && driver_ != DriverKind::kMdbTools)
+    fetcher_ = std::make_unique<BoundedCaller>(std::chrono::seconds(timeout_), session_);
   const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_));
   CountRecords(from);
   stmt_ = &NewStatement();
@@ -239,6 +242,7 @@ void OdbcTable::Connect(const DataSourceProfile& profile, const std::optional<Lo
 }
 
 SQLRETURN OdbcTable::Bounded(const std::function<SQLRETURN()>& call) {
+  if (!fetcher_) return call();
   if (const std::optional<SQLRETURN> rc = fetcher_->Run(call)) return *rc;
   ThrowOdbcError("The data source did not answer within " + std::to_string(timeout_) + " seconds" +
                  DataSourceLine(dataSource_));
