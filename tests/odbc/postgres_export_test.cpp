@@ -25,6 +25,24 @@ using e2e::ReadFile;
 using e2e::RunMerivan;
 using e2e::RunResult;
 
+// The header "i", then whole lines of one number each, one more than the
+// line before (a scan of the table may begin anywhere in it, as PostgreSQL
+// lets a new scan join one under way).
+bool WholeNumberLines(const std::string& lines) {
+  if (lines.rfind("i\r\n", 0) != 0 || lines.substr(lines.size() - 2) != "\r\n") return false;
+  long previous = -1;
+  for (size_t at = 3; at < lines.size();) {
+    const size_t end = lines.find("\r\n", at);
+    const std::string line = lines.substr(at, end - at);
+    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long number = std::stol(line);
+    if (previous >= 0 && number != previous + 1 && number != 1) return false;
+    previous = number;
+    at = end + 2;
+  }
+  return true;
+}
+
 class PostgresAliasTest : public PostgresSuite {
  protected:
   static void SetUpTestSuite() {
@@ -289,10 +307,7 @@ TEST_F(PostgresAliasTest, BackendThatStopsAnswering) {
   EXPECT_LT(seconds.count(), 20);
   const std::string lines = ReadFile(out_);
   ASSERT_GT(lines.size(), 3u);
-  EXPECT_EQ(lines.substr(lines.size() - 2), "\r\n");
-  std::string expected = "i\r\n";
-  for (int i = 1; expected.size() < lines.size(); ++i) expected += std::to_string(i) + "\r\n";
-  EXPECT_EQ(lines, expected);
+  EXPECT_TRUE(WholeNumberLines(lines)) << lines.substr(lines.size() - std::min<size_t>(lines.size(), 40));
 }
 
 // The server dies in the middle of the rows (pg_ctl stop -m immediate):
@@ -323,11 +338,8 @@ TEST_F(PostgresAliasTest, ServerDyingMidExport) {
     EXPECT_NE(output.err.find("\r\nData source: umira"), std::string::npos) << run << ": " << output.err;
     const std::string lines = ReadFile(out_);
     if (!lines.empty()) {
-      EXPECT_EQ(lines.substr(lines.size() - 2), "\r\n") << run;
+      EXPECT_TRUE(WholeNumberLines(lines)) << run;
     }
-    std::string expected = "i\r\n";
-    for (int i = 1; expected.size() < lines.size(); ++i) expected += std::to_string(i) + "\r\n";
-    EXPECT_EQ(lines, expected.substr(0, lines.size())) << run;
   }
 }
 
