@@ -1,11 +1,15 @@
 #pragma once
 // Calls into a driver that may never return (a server that stopped
-// answering in the middle of a result): each runs on a thread of its own
-// while the caller waits at most a bound. A call past the bound is left to
-// that thread for good, together with what it needs (the connection's
-// handles), so nothing the driver may still touch is ever freed under it.
+// answering in the middle of a result) or may fault (psqlODBC reads a null
+// pointer in SQLFetch when the server dies under it): each runs on a thread
+// of its own while the caller waits at most a bound. A call past the bound,
+// or one that faulted, is left to that thread for good, together with what
+// it needs (the connection's handles), so nothing the driver may still
+// touch is ever freed under it, and the export ends with a message and the
+// lines it made.
 #include <sql.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -16,6 +20,8 @@
 
 namespace merivan::engine::odbc {
 
+enum class CallOutcome { kReturned, kTimedOut, kFaulted };
+
 class BoundedCaller {
  public:
   // `keepAlive` stays with the thread when a call is left to it. Without a
@@ -25,8 +31,8 @@ class BoundedCaller {
   BoundedCaller(const BoundedCaller&) = delete;
   BoundedCaller& operator=(const BoundedCaller&) = delete;
 
-  // The call's result; nullopt when it had not returned within the bound.
-  std::optional<SQLRETURN> Run(const std::function<SQLRETURN()>& call);
+  // Runs `call`; its result in `rc` when it returned.
+  CallOutcome Run(const std::function<SQLRETURN()>& call, SQLRETURN& rc);
 
  private:
   struct State {
@@ -36,6 +42,7 @@ class BoundedCaller {
     std::optional<SQLRETURN> result;
     bool stop = false;
     bool abandoned = false;
+    std::atomic<bool> faulted{false};  // set by the fault handler, on the thread
   };
   static void Serve(std::shared_ptr<State> state, std::shared_ptr<const void> keepAlive);
 

@@ -94,6 +94,8 @@ std::optional<ColumnPlan> PlanColumn(const ColumnDescription& c, SQLUSMALLINT nu
     case SQL_BIGINT:
       return ExactPlan(c, number, 0);
     case SQL_REAL:
+      // 4 bytes: a driver may write only those into a double (mdbtools').
+      return Plan(c, number, ColumnKind::kFloat, 0, Fetch::kSingle, SQL_C_FLOAT, sizeof(SQLREAL));
     case SQL_FLOAT:
     case SQL_DOUBLE:
       return Plan(c, number, ColumnKind::kFloat, 0, Fetch::kDouble, SQL_C_DOUBLE, sizeof(SQLDOUBLE));

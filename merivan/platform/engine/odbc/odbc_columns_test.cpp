@@ -32,7 +32,7 @@ TEST(ColumnPlan, MapsTheTypesOfTheDescription) {
       {SQL_INTEGER, 10, 0, false, 1, ColumnKind::kInteger, 0, Fetch::kLong},
       {SQL_INTEGER, 10, 0, true, 1, ColumnKind::kBcd, 0, Fetch::kDecimal},
       {SQL_BIGINT, 19, 0, false, 1, ColumnKind::kBcd, 0, Fetch::kDecimal},
-      {SQL_REAL, 7, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kDouble},
+      {SQL_REAL, 7, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kSingle},
       {SQL_FLOAT, 15, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kDouble},
       {SQL_DOUBLE, 15, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kDouble},
       {SQL_DECIMAL, 10, 2, false, 1, ColumnKind::kBcd, 2, Fetch::kDecimal},

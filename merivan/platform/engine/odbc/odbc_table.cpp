@@ -96,7 +96,10 @@ std::string TypeName(const Statement& stmt, SQLUSMALLINT column) {
   return platform::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), units));
 }
 
-std::string QuoteCharacter(const Connection& connection) {
+std::string QuoteCharacter(const Connection& connection, DriverKind driver) {
+  // mdbtools' driver leaves the answer unterminated for unixODBC to read
+  // past; its SQL takes double quotes.
+  if (driver == DriverKind::kMdbTools) return "\"";
   SQLWCHAR quote[8] = {};
   SQLSMALLINT length = 0;
   if (!SQL_SUCCEEDED(SQLGetInfoW(connection.get(), SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length)))
@@ -217,7 +220,7 @@ OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& pro
   // SQLite driver's own busy timeout bounds its waits.
   if (driver_ != DriverKind::kSqlite && driver_ != DriverKind::kMdbTools)
     fetcher_ = std::make_unique<BoundedCaller>(std::chrono::seconds(timeout_), session_);
-  const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_));
+  const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_, driver_));
   CountRecords(from);
   stmt_ = &NewStatement();
   if (!Execute(*stmt_, "SELECT * FROM " + from))
@@ -243,8 +246,15 @@ void OdbcTable::Connect(const DataSourceProfile& profile, const std::optional<Lo
 
 SQLRETURN OdbcTable::Bounded(const std::function<SQLRETURN()>& call) {
   if (!fetcher_) return call();
-  if (const std::optional<SQLRETURN> rc = fetcher_->Run(call)) return *rc;
-  ThrowOdbcError("The data source did not answer within " + std::to_string(timeout_) + " seconds" +
+  SQLRETURN rc = SQL_ERROR;
+  switch (fetcher_->Run(call, rc)) {
+    case CallOutcome::kReturned: return rc;
+    case CallOutcome::kTimedOut:
+      ThrowOdbcError("The data source did not answer within " + std::to_string(timeout_) + " seconds" +
+                     DataSourceLine(dataSource_));
+    case CallOutcome::kFaulted: break;
+  }
+  ThrowOdbcError("The ODBC driver failed with an invalid memory access; the connection to the data source is lost" +
                  DataSourceLine(dataSource_));
 }
 
@@ -291,7 +301,7 @@ TableEntry OdbcTable::FindTable(const std::string& tableName) {
   // database's answer to a query on the name tells what is wrong.
   const TableEntry asWritten = TableAsWritten(tableName);
   Statement& probe = NewStatement();
-  if (Execute(probe, "SELECT * FROM " + QualifiedName(asWritten, QuoteCharacter(connection_)) + " WHERE 1=0")) {
+  if (Execute(probe, "SELECT * FROM " + QualifiedName(asWritten, QuoteCharacter(connection_, driver_)) + " WHERE 1=0")) {
     Close(probe);
     return asWritten;
   }
@@ -304,14 +314,17 @@ void OdbcTable::CountRecords(const std::string& from) {
   Statement& count = NewStatement();
   if (!Execute(count, "SELECT COUNT(*) FROM " + from))
     ThrowCallFailure(SQL_HANDLE_STMT, count.get(), dataSource_, "The statement failed");
-  SQLBIGINT n = -1;
+  // As text: mdbtools' driver gives text whatever type is asked for.
+  char text[32] = {};
   SQLLEN ind = 0;
   const SQLHSTMT s = count.get();
   Check(Bounded([s] { return SQLFetch(s); }), SQL_HANDLE_STMT, s, dataSource_, "Cannot count the records");
-  Check(SQLGetData(count.get(), 1, SQL_C_SBIGINT, &n, sizeof n, &ind), SQL_HANDLE_STMT, count.get(), dataSource_,
+  Check(SQLGetData(s, 1, SQL_C_CHAR, text, sizeof text, &ind), SQL_HANDLE_STMT, s, dataSource_,
         "Cannot count the records");
   Close(count);
-  recordCount_ = ind == SQL_NULL_DATA || n < 0 || n > INT32_MAX ? -1 : static_cast<int32_t>(n);
+  char* end = nullptr;
+  const long long n = ind == SQL_NULL_DATA ? -1 : std::strtoll(text, &end, 10);
+  recordCount_ = end == text || n < 0 || n > INT32_MAX ? -1 : static_cast<int32_t>(n);
 }
 
 void OdbcTable::DescribeColumns() {
@@ -368,10 +381,15 @@ void OdbcTable::BindBlock() {
   SQLULEN actual = 0;
   if (SQL_SUCCEEDED(SQLGetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, &actual, 0, nullptr)) && actual >= 1) blockRows_ = actual;
   rowStatus_.assign(blockRows_, SQL_ROW_SUCCESS);
-  Check(SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.data(), 0), SQL_HANDLE_STMT, s, dataSource_,
-        "Cannot set up the fetch");
-  Check(SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), SQL_HANDLE_STMT, s, dataSource_,
-        "Cannot set up the fetch");
+  // A driver that refuses the row status or the fetched count (mdbtools')
+  // reads a row at a time.
+  if (!SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.data(), 0)) ||
+      !SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0))) {
+    blockRows_ = 1;
+    SQLSetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0);
+    SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+  }
   for (size_t k = 0; k < plans_.size(); ++k) {
     const ColumnPlan& p = plans_[k];
     ColumnBuffer& b = buffers_[k];

@@ -4,6 +4,8 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "merivan/platform/engine/common/value_parsing.h"
@@ -142,6 +144,14 @@ Stored StoreValue(const ColumnPlan& plan, const uint8_t* value, SQLLEN indicator
     case Fetch::kLong:
       StoreInt32(Read<SQLINTEGER>(value), area);
       return Stored::kValue;
+    case Fetch::kSingle: {
+      // The value the database shows (0.1, not 0.100000001490116).
+      char text[32];
+      const auto end = std::to_chars(text, text + sizeof text - 1, Read<SQLREAL>(value)).ptr;
+      *end = '\0';
+      StoreDouble(std::strtod(text, nullptr), area);
+      return Stored::kValue;
+    }
     case Fetch::kDouble:
       StoreDouble(Read<SQLDOUBLE>(value), area);
       return Stored::kValue;
