@@ -12,6 +12,7 @@ namespace merivan::odbctest {
 const char kSqliteDriver[] = "SQLite3";
 const char kPostgresDriver[] = "PostgreSQL";
 const char kMariaDbDriver[] = "MariaDB";
+const char kMdbToolsDriver[] = "MDBTools";
 
 namespace {
 
@@ -41,6 +42,8 @@ OdbcSetup::OdbcSetup() {
                                         << "[" << kPostgresDriver << "]\nDriver=" << MERIVAN_POSTGRES_ODBC_DRIVER
                                         << "\n\n"
                                         << "[" << kMariaDbDriver << "]\nDriver=" << MERIVAN_MARIADB_ODBC_DRIVER
+                                        << "\n\n"
+                                        << "[" << kMdbToolsDriver << "]\nDriver=" << MERIVAN_MDBTOOLS_ODBC_DRIVER
                                         << "\n\n";
   std::ofstream(dir_ + "/odbc.ini") << "";
   std::ofstream(dir_ + "/user-odbc.ini") << "";
