@@ -1,5 +1,7 @@
 #include "tests/odbc/mariadb_server.h"
 
+#include "tests/odbc/orphan_servers.h"
+
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -44,11 +46,11 @@ void StopServerIn(const std::string& dir) {
 MariaDbServer::MariaDbServer() {
   const std::string root = std::string(MERIVAN_BINARY_DIR) + "/odbc-tests";
   std::filesystem::create_directories(root);
-  RemoveOrphans(root);
+  RemoveOrphanServers(root, "my-", StopServerIn);
   std::string tmpl = root + "/my-XXXXXX";
   if (!mkdtemp(tmpl.data())) return;
   dir_ = tmpl;
-  std::ofstream(dir_ + "/owner") << getpid() << "\n";
+  ClaimServerFolder(dir_);
   socket_ = dir_ + "/socket";
   if (geteuid() == 0) {
     const passwd* pw = getpwnam(kUser);
@@ -94,20 +96,6 @@ bool MariaDbServer::Sql(const std::string& database, const std::string& sql, std
                                    (database.empty() ? "" : Quoted(database)) + " < " + Quoted(file) + " 2>&1");
   if (output) *output = r.output;
   return r.status == 0;
-}
-
-// A test binary that was killed left its server running: stop it and take
-// its folder away, once the process that owned it is gone.
-void MariaDbServer::RemoveOrphans(const std::string& root) const {
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(root, ignored)) {
-    if (entry.path().filename().string().rfind("my-", 0) != 0) continue;
-    std::ifstream ownerFile(entry.path() / "owner");
-    pid_t owner = 0;
-    if (!(ownerFile >> owner) || owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
-    StopServerIn(entry.path().string());
-    std::filesystem::remove_all(entry.path(), ignored);
-  }
 }
 
 std::string MariaDbServer::AsServerUser(const std::string& command) const {

@@ -28,7 +28,6 @@ class MariaDbServer {
 
  private:
   std::string AsServerUser(const std::string& command) const;
-  void RemoveOrphans(const std::string& root) const;
 
   std::string dir_;
   std::string socket_;

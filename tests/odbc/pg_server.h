@@ -35,7 +35,6 @@ class PgServer {
 
  private:
   std::string AsServerUser(const std::string& command) const;
-  void RemoveOrphans(const std::string& root) const;
 
   std::string dir_;
   std::string socketDir_;
