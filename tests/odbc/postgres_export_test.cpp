@@ -75,7 +75,7 @@ class PostgresAliasTest : public PostgresSuite {
         ('{"a": "' || repeat('z', 300) || '"}')::jsonb, 'infinity', '24:00:00', '-infinity');
       CREATE TABLE dlouha AS SELECT i FROM generate_series(1, 1000000) AS i;
       INSERT INTO okraje VALUES (-9223372036854775808, 'NaN', 0.00000000000000000001, false, '', '{}', '[]',
-        '2002-03-05', '23:59:59.999', '2002-03-05 14:05:09.5');
+        '4713-01-01 BC', '23:59:59.999', '2002-03-05 14:05:09.5');
     )");
   }
 
@@ -110,8 +110,7 @@ TEST_F(PostgresAliasTest, Types) {
 }
 
 // A data source defined plainly, without the driver's tuning keys: nothing
-// cut, rounded or changed, and what has no form comes as the driver hands it
-// over (psqlODBC rewrites 'infinity' dates itself, as 0000-00-00).
+// cut, rounded or changed, and what has no form comes as PostgreSQL writes it.
 TEST_F(PostgresAliasTest, PlainDataSource) {
   odbc_.AddDataSource("prosty", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword}));
   const RunResult r = Export("prosty", "okraje");
@@ -120,8 +119,8 @@ TEST_F(PostgresAliasTest, PlainDataSource) {
   EXPECT_EQ(ReadFile(out_),
             "bi;n;nw;b;v;pole;j;dt;tm;ts\r\n"
             "1234567890123456;123456789012345678901234567890,123456789;12345678901234567890,12345678901234567891;"
-            "True;" + Ansi("\"" + x300 + "ř\";{" + y300 + "};{\"a\": \"" + z300 + "\"};0000-00-00;24:00:00;9999-01-01 00:00:00 BC\r\n") +
-            "-9223372036854775808;NaN;0,00000000000000000001;False;\"\";{};[];5.3.2002;23:59:59;"
+            "True;" + Ansi("\"" + x300 + "ř\";{" + y300 + "};{\"a\": \"" + z300 + "\"};infinity;24:00:00;-infinity\r\n") +
+            "-9223372036854775808;NaN;0,00000000000000000001;False;\"\";{};[];4713-01-01 BC;23:59:59;"
             "5.3.2002 14:05:09\r\n");
 }
 

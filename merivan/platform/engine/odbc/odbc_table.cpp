@@ -169,6 +169,8 @@ class OdbcTable : public TableDriver {
   TableEntry FindTable(const std::string& tableName);
   void CountRecords(const std::string& from);
   void DescribeColumns();
+  // Every column of the result in order, dates and times cast to text.
+  std::string SelectList(const std::string& quote) const;
   void BindBlock();
   void FetchBlock();
   void ReadUnbound();
@@ -190,6 +192,7 @@ class OdbcTable : public TableDriver {
   std::unique_ptr<BoundedCaller> fetcher_;
   int32_t recordCount_ = -1;
   std::vector<ColumnPlan> plans_;
+  std::vector<std::string> columnNames_;  // UTF-8, every column of the result
   std::vector<FieldDescriptor> fields_;
   std::vector<ColumnBuffer>& buffers_;
   // Columns from the first whole-value one on are read with SQLGetData, one
@@ -223,9 +226,21 @@ OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& pro
   const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_, driver_));
   CountRecords(from);
   stmt_ = &NewStatement();
-  if (!Execute(*stmt_, "SELECT * FROM " + from))
-    ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
-  DescribeColumns();
+  if (driver_ == DriverKind::kPostgres) {
+    // psqlODBC parses and rewrites every date and time, even as text, and
+    // mangles those it cannot read ('infinity', BC dates): those columns
+    // come as PostgreSQL's own text instead.
+    if (!Execute(*stmt_, "SELECT * FROM " + from + " WHERE 1=0"))
+      ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
+    DescribeColumns();
+    Close(*stmt_);
+    if (!Execute(*stmt_, "SELECT " + SelectList(QuoteCharacter(connection_, driver_)) + " FROM " + from))
+      ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
+  } else {
+    if (!Execute(*stmt_, "SELECT * FROM " + from))
+      ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
+    DescribeColumns();
+  }
   BindBlock();
 }
 
@@ -327,6 +342,21 @@ void OdbcTable::CountRecords(const std::string& from) {
   recordCount_ = end == text || n < 0 || n > INT32_MAX ? -1 : static_cast<int32_t>(n);
 }
 
+std::string OdbcTable::SelectList(const std::string& quote) const {
+  std::string list;
+  size_t k = 0;
+  for (size_t column = 0; column < columnNames_.size(); ++column) {
+    if (!list.empty()) list += ", ";
+    const std::string name = QuoteIdentifier(columnNames_[column], quote);
+    while (k < plans_.size() && plans_[k].number < column + 1) ++k;
+    const bool dateOrTime = k < plans_.size() && plans_[k].number == column + 1 &&
+                            (plans_[k].fetch == Fetch::kDate || plans_[k].fetch == Fetch::kTime ||
+                             plans_[k].fetch == Fetch::kTimestamp);
+    list += dateOrTime ? "CAST(" + name + " AS text) AS " + name : name;
+  }
+  return list;
+}
+
 void OdbcTable::DescribeColumns() {
   SQLSMALLINT columns = 0;
   Check(SQLNumResultCols(stmt_->get(), &columns), SQL_HANDLE_STMT, stmt_->get(), dataSource_,
@@ -348,9 +378,10 @@ void OdbcTable::DescribeColumns() {
     SQLColAttributeW(stmt_->get(), number, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
     c.isUnsigned = isUnsigned == SQL_TRUE;
     if (!WidthsHold(driver_)) c.typeName = TypeName(*stmt_, number);
-    ansi_.Append(std::u16string_view(reinterpret_cast<const char16_t*>(name.data()),
-                                     std::min(static_cast<size_t>(nameLength), name.size() - 1)),
-                 c.name);
+    const std::u16string_view wideName(reinterpret_cast<const char16_t*>(name.data()),
+                                       std::min(static_cast<size_t>(nameLength), name.size() - 1));
+    ansi_.Append(wideName, c.name);
+    columnNames_.push_back(platform::Utf16ToUtf8(wideName));
     if (auto plan = PlanColumn(c, number, ansi_.MaxBytesPerChar(), WidthsHold(driver_))) {
       plans_.push_back(*plan);
       fields_.push_back(plan->field);
