@@ -4,8 +4,9 @@
 #include <sqlucode.h>
 
 #include <algorithm>
-#include <functional>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "merivan/platform/engine/common/engine_error.h"
