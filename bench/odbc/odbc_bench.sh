@@ -11,15 +11,10 @@
 # Goal: at most 2 times the database's own export, peak memory under 30 MB
 # (SQLite and PostgreSQL; MariaDB's connector 3.1.15 holds whole results).
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${BENCH_BUILD_DIR:-$root/build/bench}"
 rows="${ROWS:-1000000}"
 odbc="/usr/lib/$(gcc -dumpmachine)/odbc"
 databases="${DATABASES:-sqlite postgres mariadb}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERIVAN_BENCH=ON -DMERIVAN_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target merivan >/dev/null
-"$root/scripts/make-locales.sh" "$build/locales"
-source "$root/bench/odbc/pg_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
 
 data="$build/bench-data/odbc"
 mkdir -p "$data"
@@ -66,7 +61,8 @@ merivan_beside() {  # alias, own "CPU wall" seconds, own output
     "$build/merivan/merivan" "$1" adresati "$data/out.txt"
   read -r cpu wall <"$data/last.txt"
   awk -v a="$cpu" -v w="$wall" -v own="$2" 'BEGIN { split(own, o, " ");
-    printf "  ratio: CPU %.2f, wall %.2f (goal 2)\n", a / o[1], w / o[2] }'
+    if (o[1] > 0 && o[2] > 0) printf "  ratio: CPU %.2f, wall %.2f (goal 2)\n", a / o[1], w / o[2];
+    else print "  ratio: too short to tell" }'
   echo "  lines: own $(wc -l <"$3"), merivan $(($(wc -l <"$data/out.txt") - 1))"
 }
 

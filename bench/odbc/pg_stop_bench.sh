@@ -11,13 +11,8 @@
 # measures the driver without the cursor merivan asks for).
 # usage: bench/odbc/pg_stop_bench.sh   (Release build in build/bench, BENCH_BUILD_DIR)
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${BENCH_BUILD_DIR:-$root/build/bench}"
 runs="${RUNS:-100}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERIVAN_BENCH=ON -DMERIVAN_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target merivan >/dev/null
-"$root/scripts/make-locales.sh" "$build/locales"
-source "$root/bench/odbc/pg_server.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
 
 data="$build/bench-data/odbc-stop"
 mkdir -p "$data"
