@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# Times the headless export of an address table of 1,000,000 rows (ROWS) in
-# SQLite through a database alias (the real SQLite ODBC driver, private ini
-# files) beside `sqlite3 -csv` of the same table, in the same run, with peak
-# memory; then the same at a tenth of the size, to show the peak does not
-# grow with the table.
+# Times the headless export of an address table of 1,000,000 rows (ROWS)
+# through a database alias defined plainly (no tuning keys), with peak
+# memory, beside the database's own CSV export of the same table in the
+# same run: SQLite (`sqlite3 -csv`), PostgreSQL (`psql \copy`) and MariaDB
+# (`mariadb --batch --quick`), each through its stock Debian ODBC driver and
+# private ini files; the servers run in the bench folder on sockets of their
+# own. Then SQLite at a tenth of the size, to show the peak does not grow
+# with the table. DATABASES picks some of "sqlite postgres mariadb".
 # usage: bench/odbc/odbc_bench.sh   (Release build in build/bench, BENCH_BUILD_DIR)
-# Goal: at most 2 times sqlite3's own export, peak memory under 30 MB.
+# Goal: at most 2 times the database's own export, peak memory under 30 MB
+# (SQLite and PostgreSQL; MariaDB's connector 3.1.15 holds whole results).
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${BENCH_BUILD_DIR:-$root/build/bench}"
 rows="${ROWS:-1000000}"
-driver="/usr/lib/$(gcc -dumpmachine)/odbc/libsqlite3odbc.so"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMERIVAN_BENCH=ON -DMERIVAN_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target merivan >/dev/null
-"$root/scripts/make-locales.sh" "$build/locales"
+odbc="/usr/lib/$(gcc -dumpmachine)/odbc"
+databases="${DATABASES:-sqlite postgres mariadb}"
+source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
 
 data="$build/bench-data/odbc"
 mkdir -p "$data"
-printf '[SQLite3]\nDriver=%s\n' "$driver" >"$data/odbcinst.ini"
+printf '[SQLite3]\nDriver=%s\n[PostgreSQL]\nDriver=%s\n[MariaDB]\nDriver=%s\n' "$odbc/libsqlite3odbc.so" \
+  "$odbc/psqlodbcw.so" "$odbc/libmaodbc.so" >"$data/odbcinst.ini"
 : >"$data/user-odbc.ini"
 export ODBCSYSINI="$data" ODBCINI="$data/user-odbc.ini"
 
@@ -47,25 +49,91 @@ measure() {  # label, command...
   read -r seconds user system kb <"$data/time.txt"
   awk -v l="$label" -v s="$seconds" -v u="$user" -v y="$system" -v k="$kb" \
     'BEGIN { printf "%-34s %6.2f s wall %6.2f s CPU  peak %6.1f MB\n", l, s, u + y, k / 1024 }'
-  awk -v u="$user" -v y="$system" 'BEGIN { print u + y }' >"$data/last.txt"
+  awk -v u="$user" -v y="$system" -v s="$seconds" 'BEGIN { print u + y, s }' >"$data/last.txt"
 }
 
-run() {  # rows
+# merivan's export of `table` of data source `alias`, its ratios to the
+# database's own (whose CPU and wall times are in `own`) and the line
+# counts. A server's own export spends its time in the server, which the
+# client's CPU time leaves out: the wall-clock ratio is the one to take there.
+merivan_beside() {  # alias, own "CPU wall" seconds, own output
+  measure "  merivan $1 adresati" env -u DISPLAY LC_ALL=cs_CZ.UTF-8 LOCPATH="$build/locales" \
+    "$build/merivan/merivan" "$1" adresati "$data/out.txt"
+  read -r cpu wall <"$data/last.txt"
+  awk -v a="$cpu" -v w="$wall" -v own="$2" 'BEGIN { split(own, o, " ");
+    if (o[1] > 0 && o[2] > 0) printf "  ratio: CPU %.2f, wall %.2f (goal 2)\n", a / o[1], w / o[2];
+    else print "  ratio: too short to tell" }'
+  echo "  lines: own $(wc -l <"$3"), merivan $(($(wc -l <"$data/out.txt") - 1))"
+}
+
+run_sqlite() {  # rows
   local db="$data/adresy-$1.sqlite"
   make_table "$db" "$1"
-  # StepAPI: the driver steps through the result instead of holding it whole.
-  printf '[adresy%s]\nDriver=SQLite3\nDatabase=%s\nStepAPI=1\n' "$1" "$db" >>"$ODBCINI"
+  printf '[adresy%s]\nDriver=SQLite3\nDatabase=%s\n' "$1" "$db" >>"$ODBCINI"
   cat "$db" >/dev/null  # from the page cache for both
-  echo "$1 rows ($(du -h "$db" | cut -f1)):"
+  echo "SQLite, $1 rows ($(du -h "$db" | cut -f1)):"
   measure "  sqlite3 -csv" sh -c 'sqlite3 -csv "$1" "SELECT * FROM adresati" >"$2"' sh "$db" "$data/out.csv"
-  local own
-  own=$(cat "$data/last.txt")
-  measure "  merivan adresy$1 adresati" env -u DISPLAY LC_ALL=cs_CZ.UTF-8 LOCPATH="$build/locales" \
-    "$build/merivan/merivan" "adresy$1" adresati "$data/out.txt"
-  awk -v a="$(cat "$data/last.txt")" -v b="$own" 'BEGIN { printf "  CPU ratio %.2f (goal 2)\n", a / b }'
-  echo "  lines: csv $(wc -l <"$data/out.csv"), merivan $(($(wc -l <"$data/out.txt") - 1))"
+  merivan_beside "adresy$1" "$(cat "$data/last.txt")" "$data/out.csv"
+}
+
+run_postgres() {  # rows
+  pg_init "$data/pg" $((40000 + $$ % 20000))
+  psql_bench -c "CREATE DATABASE adresy" postgres
+  psql_bench adresy <<SQL
+CREATE TABLE adresati (Jmeno varchar(40), Prijmeni varchar(40), Cislo integer, Castka double precision,
+  Narozen date, Aktivni boolean, Zmeneno timestamp);
+INSERT INTO adresati SELECT
+  (ARRAY['Jiří','Božena','Přemysl','Kateřina','Zdeněk','Lenka','Tomáš','Šárka'])[i % 8 + 1] || ' ' || (i % 1000),
+  (ARRAY['Dvořák','Němcová','Šťastný','Čermáková','Růžička','Procházka','Král','Svobodová'])[i / 8 % 8 + 1],
+  i, i * 0.25, date '1950-01-01' + i % 20000, i % 3 <> 0, timestamp '2002-03-05 14:05:09' + i * interval '1 second'
+FROM generate_series(0, $1 - 1) AS i;
+VACUUM ANALYZE adresati;
+SQL
+  pg_data_source "pg$1" adresy >>"$ODBCINI"
+  echo "PostgreSQL, $1 rows:"
+  measure "  psql copy to csv" "${pg_psql[@]}" -c "\\copy adresati TO '$data/out.csv' CSV" adresy
+  merivan_beside "pg$1" "$(cat "$data/last.txt")" "$data/out.csv"
+  pg_stop fast
+}
+
+run_mariadb() {  # rows
+  local dir="$data/my"
+  rm -rf "$dir"; mkdir -p "$dir"
+  [[ $(id -u) == 0 ]] && chown mysql: "$dir"
+  as_user mysql mariadb-install-db --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
+    --skip-test-db >/dev/null
+  as_user mysql /usr/sbin/mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/socket" --skip-networking \
+    --pid-file="$dir/pid" --log-error="$dir/server.log" &
+  local client=(mariadb --no-defaults --default-character-set=utf8mb4 -S "$dir/socket" -u root)
+  for _ in $(seq 100); do "${client[@]}" -e "SELECT 1" >/dev/null 2>&1 && break; sleep 0.2; done
+  "${client[@]}" <<SQL
+CREATE DATABASE adresy CHARACTER SET utf8mb4;
+CREATE USER bench@localhost IDENTIFIED BY 'bench';
+GRANT ALL ON adresy.* TO bench@localhost;
+USE adresy;
+CREATE TABLE adresati (Jmeno varchar(40), Prijmeni varchar(40), Cislo int, Castka double, Narozen date,
+  Aktivni boolean, Zmeneno datetime);
+INSERT INTO adresati SELECT
+  CONCAT(ELT(seq % 8 + 1, 'Jiří','Božena','Přemysl','Kateřina','Zdeněk','Lenka','Tomáš','Šárka'), ' ', seq % 1000),
+  ELT(seq DIV 8 % 8 + 1, 'Dvořák','Němcová','Šťastný','Čermáková','Růžička','Procházka','Král','Svobodová'),
+  seq, seq * 0.25, DATE '1950-01-01' + INTERVAL (seq % 20000) DAY, seq % 3 <> 0,
+  TIMESTAMP '2002-03-05 14:05:09' + INTERVAL seq SECOND
+FROM seq_0_to_$(($1 - 1));
+SQL
+  printf '[my%s]\nDriver=MariaDB\nSocket=%s\nDatabase=adresy\nUser=bench\nPassword=bench\n' "$1" "$dir/socket" \
+    >>"$ODBCINI"
+  echo "MariaDB, $1 rows:"
+  measure "  mariadb --batch --quick" sh -c '"$@" >"$0"' "$data/out.csv" "${client[@]}" --batch --quick \
+    -e "SELECT * FROM adresati" adresy
+  merivan_beside "my$1" "$(cat "$data/last.txt")" "$data/out.csv"
+  kill "$(cat "$dir/pid")"; wait
 }
 
 : >"$ODBCINI"
-run "$rows"
-run $((rows / 10))
+for database in $databases; do
+  case "$database" in
+    sqlite) run_sqlite "$rows"; run_sqlite $((rows / 10)) ;;
+    postgres) run_postgres "$rows" ;;
+    mariadb) run_mariadb "$rows" ;;
+  esac
+done

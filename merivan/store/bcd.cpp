@@ -1,5 +1,6 @@
 #include "merivan/store/bcd.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -53,6 +54,38 @@ bool BcdToFixedPoint(const uint8_t* record, int64_t& result) {
     if (q > limit) return false;
   }
   result = negative ? static_cast<int64_t>(-static_cast<__int128>(q)) : static_cast<int64_t>(q);
+  return true;
+}
+
+bool BcdExactText(const uint8_t* record, char decimalMark, char*& out) {
+  const int p = record[0];
+  const int s = record[1] & 0x3F;
+  if (p == 0 || p > kMaxDigits) return false;
+  char digits[kMaxDigits];
+  for (int k = 0; k < p; ++k) {
+    const int d = Nibble(record, k);
+    if (d > 9) return false;
+    digits[k] = static_cast<char>('0' + d);
+  }
+  // Places beyond the digits are leading zeros of the fraction.
+  const int whole = p - s;
+  int first = 0;
+  while (first < whole && digits[first] == '0') ++first;
+  int last = p;
+  while (last > std::max(whole, 0) && digits[last - 1] == '0') --last;
+  char* q = out;
+  if ((record[1] & 0x80) != 0 && (first < whole || last > std::max(whole, 0))) *q++ = '-';
+  if (first < whole) {
+    for (int k = first; k < whole; ++k) *q++ = digits[k];
+  } else {
+    *q++ = '0';
+  }
+  if (last > std::max(whole, 0)) {
+    *q++ = decimalMark;
+    for (int k = whole; k < 0; ++k) *q++ = '0';
+    for (int k = std::max(whole, 0); k < last; ++k) *q++ = digits[k];
+  }
+  out = q;
   return true;
 }
 

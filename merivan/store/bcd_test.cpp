@@ -75,5 +75,35 @@ TEST(BcdToFixedPoint, FailsOutsideTheRange) {
   }
 }
 
+TEST(BcdExactText, WritesEveryDigitWithoutExponentOrTrailingZeros) {
+  const struct {
+    std::string record;
+    const char* text;
+  } cases[] = {
+      {Record(4, 2, false, "1250"), "12,5"},
+      {Record(1, 5, false, "5"), "0,00005"},
+      {Record(4, 4, true, "0001"), "-0,0001"},
+      {Record(3, 0, true, "000"), "0"},  // no negative zero
+      {Record(2, 2, true, "00"), "0"},
+      {Record(19, 0, true, "9223372036854775808"), "-9223372036854775808"},
+      {Record(20, 0, false, "18446744073709551615"), "18446744073709551615"},
+      {Record(4, 0, false, "0300"), "300"},
+      {Record(64, 32, false, std::string(31, '0') + "1" + std::string(31, '0') + "2"),
+       "1,00000000000000000000000000000002"},
+  };
+  for (const auto& c : cases) {
+    char text[kBcdExactTextMax];
+    char* end = text;
+    ASSERT_TRUE(BcdExactText(reinterpret_cast<const uint8_t*>(c.record.data()), ',', end)) << c.text;
+    EXPECT_EQ(std::string(text, end), c.text);
+  }
+  for (const std::string& r : {Record(0, 0, false, ""), Record(65, 0, false, "1"), Record(2, 0, false, "1A")}) {
+    char text[kBcdExactTextMax];
+    char* end = text;
+    EXPECT_FALSE(BcdExactText(reinterpret_cast<const uint8_t*>(r.data()), ',', end));
+    EXPECT_EQ(end, text);
+  }
+}
+
 }  // namespace
 }  // namespace merivan

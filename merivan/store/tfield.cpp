@@ -8,7 +8,8 @@ namespace merivan {
 TField::TField(TTable& table, size_t driverIndex, const TFieldDef& def)
     : table_(table),
       name_(def.Name),
-      value_{driverIndex, def.DataType, def.Size, def.DataType == ftString || def.DataType == ftMemo, &name_} {}
+      value_{driverIndex, def.DataType, def.Size, def.DataType == ftString || def.DataType == ftMemo, &name_,
+             table.Driver().Fields()[driverIndex].exact, table.Driver().Fields()[driverIndex].ownText} {}
 
 void TField::ValueText(TextSink& out) const {
   CallEngine([&] { FieldValueText(table_.Driver(), value_, table_.ValueArea(), out); });

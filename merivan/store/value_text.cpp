@@ -1,5 +1,6 @@
 #include "merivan/store/value_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "merivan/exceptions.h"
@@ -66,12 +67,15 @@ void BlobText(engine::TableDriver& driver, const ValueTextField& field, TextSink
 
 }  // namespace
 
-size_t ValueTextBound(const ValueTextField& field) {
+namespace {
+
+size_t TypeTextBound(const ValueTextField& field) {
   switch (field.type) {
     case ftString: return static_cast<size_t>(field.size) + 1;  // its data area: the room it is read into
     case ftSmallint: case ftWord: case ftInteger: case ftAutoInc: return format_detail::kMaxDecimalDigits + 1;
     case ftBoolean: return 5;
-    case ftFloat: case ftCurrency: case ftBCD: return kNumberTextMax;
+    case ftFloat: case ftCurrency: return kNumberTextMax;
+    case ftBCD: return field.exact ? std::max(kNumberTextMax, kBcdExactTextMax) : kNumberTextMax;
     case ftDate: case ftTime: case ftDateTime: return kDateTimeTextMax;
     case ftBytes: case ftVarBytes: {
       const size_t n = engine::DataAreaSize(field.type == ftBytes ? engine::ColumnKind::kBytes : engine::ColumnKind::kVarBytes, field.size);
@@ -81,6 +85,13 @@ size_t ValueTextBound(const ValueTextField& field) {
   }
 }
 
+}  // namespace
+
+size_t ValueTextBound(const ValueTextField& field) {
+  const size_t bound = TypeTextBound(field);
+  return bound != 0 && field.ownText ? std::max(bound, engine::kMaxOwnText) : bound;
+}
+
 namespace {
 
 // The current record of the open table.
@@ -88,6 +99,7 @@ struct CurrentRecord {
   engine::TableDriver& driver;
   bool ReadField(size_t index, uint8_t* area) const { return driver.ReadField(index, area); }
   size_t ReadText(size_t index, uint8_t* area) const { return driver.ReadText(index, area); }
+  std::string_view OwnText(size_t index) const { return driver.OwnText(index); }
 };
 
 // A copy of a record.
@@ -96,6 +108,7 @@ struct RecordCopy {
   const uint8_t* record;
   bool ReadField(size_t index, uint8_t* area) const { return format.ReadField(record, index, area); }
   size_t ReadText(size_t index, uint8_t* area) const { return format.ReadText(record, index, area); }
+  std::string_view OwnText(size_t) const { return {}; }
 };
 
 template <typename Record>
@@ -104,7 +117,16 @@ char* BoundedText(const Record& record, const ValueTextField& field, uint8_t* ar
     // Read straight into the room, converted on the way: no copy between.
     return out + record.ReadText(field.index, reinterpret_cast<uint8_t*>(out));
   }
-  if (!record.ReadField(field.index, area)) return out;
+  if (!record.ReadField(field.index, area)) {
+    if (!field.ownText) return out;
+    // A value its type has no form for comes as the database wrote it.
+    const std::string_view own = record.OwnText(field.index);
+    if (own.empty()) return out;
+    char* end = BytesText(reinterpret_cast<const uint8_t*>(own.data()), std::min(own.size(), engine::kMaxOwnText), out);
+    // An exact number beyond a BCD record keeps every digit, with the regional mark.
+    if (field.type == ftBCD && field.exact) std::replace(out, end, '.', RegionalSettings.DecimalMark);
+    return end;
+  }
   switch (field.type) {
     case ftSmallint: return IntegerText(engine::LoadInt16(area), out);
     case ftWord: return IntegerText(engine::LoadUint16(area), out);
@@ -116,6 +138,10 @@ char* BoundedText(const Record& record, const ValueTextField& field, uint8_t* ar
     case ftFloat:
     case ftCurrency: return FloatText(engine::LoadDouble(area), out);
     case ftBCD: {
+      if (field.exact) {
+        if (!BcdExactText(area, RegionalSettings.DecimalMark, out)) OutOfRange(*field.name);
+        return out;
+      }
       int64_t v;
       if (!BcdToFixedPoint(area, v)) OutOfRange(*field.name);
       return FixedPointText(v, out);

@@ -18,6 +18,8 @@ struct ValueTextField {
   int size;
   bool transliterate;
   const std::string* name;  // for messages
+  bool exact = false;       // ftBCD: every digit, not ten-thousandths
+  bool ownText = false;     // a null may be a database's own text (TableDriver::OwnText)
 };
 
 // Where a value text goes: a window of room that the text is written into

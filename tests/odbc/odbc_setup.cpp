@@ -11,6 +11,8 @@ namespace merivan::odbctest {
 
 const char kSqliteDriver[] = "SQLite3";
 const char kPostgresDriver[] = "PostgreSQL";
+const char kMariaDbDriver[] = "MariaDB";
+const char kMdbToolsDriver[] = "MDBTools";
 
 namespace {
 
@@ -38,6 +40,10 @@ OdbcSetup::OdbcSetup() {
   dir_ = tmpl;
   std::ofstream(dir_ + "/odbcinst.ini") << "[" << kSqliteDriver << "]\nDriver=" << MERIVAN_SQLITE_ODBC_DRIVER << "\n\n"
                                         << "[" << kPostgresDriver << "]\nDriver=" << MERIVAN_POSTGRES_ODBC_DRIVER
+                                        << "\n\n"
+                                        << "[" << kMariaDbDriver << "]\nDriver=" << MERIVAN_MARIADB_ODBC_DRIVER
+                                        << "\n\n"
+                                        << "[" << kMdbToolsDriver << "]\nDriver=" << MERIVAN_MDBTOOLS_ODBC_DRIVER
                                         << "\n\n";
   std::ofstream(dir_ + "/odbc.ini") << "";
   std::ofstream(dir_ + "/user-odbc.ini") << "";

@@ -36,6 +36,8 @@ class OdbcSetup {
 // The driver names odbcinst.ini defines.
 extern const char kSqliteDriver[];
 extern const char kPostgresDriver[];
+extern const char kMariaDbDriver[];
+extern const char kMdbToolsDriver[];
 
 // Runs `sql` (UTF-8 statements) on the SQLite database at `path`, creating it.
 void SqliteExec(const std::string& path, const std::string& sql);

@@ -1,5 +1,7 @@
 #include "tests/odbc/pg_server.h"
 
+#include "tests/odbc/orphan_servers.h"
+
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -29,11 +31,14 @@ std::string Quoted(const std::string& s) {
 PgServer::PgServer() {
   const std::string root = std::string(MERIVAN_BINARY_DIR) + "/odbc-tests";
   std::filesystem::create_directories(root);
-  RemoveOrphans(root);
+  RemoveOrphanServers(root, "pg-", [this](const std::string& folder) {
+    testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(folder + "/data") + " -w -t 60 -m fast stop") +
+                      " > /dev/null 2>&1");
+  });
   std::string tmpl = root + "/pg-XXXXXX";
   if (!mkdtemp(tmpl.data())) return;
   dir_ = tmpl;
-  std::ofstream(dir_ + "/owner") << getpid() << "\n";
+  ClaimServerFolder(dir_);
   socketDir_ = dir_ + "/socket";
   std::filesystem::create_directories(socketDir_);
   std::ofstream(dir_ + "/pwfile") << kSuperPassword << "\n";
@@ -52,12 +57,17 @@ PgServer::PgServer() {
                                                    " --pwfile=" + Quoted(dir_ + "/pwfile")) +
                                       " > " + Quoted(dir_ + "/initdb.log") + " 2>&1");
   if (init.status != 0) return;
+  Start();
+}
+
+bool PgServer::Start() {
   const std::string options = "-p " + std::to_string(port_) + " -k " + socketDir_ + " -c listen_addresses=";
-  const auto start = testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(data) + " -w -t 60 -l " +
+  const auto start = testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(dir_ + "/data") + " -w -t 60 -l " +
                                                     Quoted(dir_ + "/server.log") + " -o " + Quoted(options) +
                                                     " start") +
                                        " > " + Quoted(dir_ + "/pg_ctl.log") + " 2>&1");
   running_ = start.status == 0;
+  return running_;
 }
 
 PgServer::~PgServer() {
@@ -68,9 +78,9 @@ PgServer::~PgServer() {
   }
 }
 
-void PgServer::Stop() {
+void PgServer::Stop(const char* mode) {
   if (!running_) return;
-  testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(dir_ + "/data") + " -w -t 60 -m fast stop") +
+  testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(dir_ + "/data") + " -w -t 60 -m " + mode + " stop") +
                     " > /dev/null 2>&1");
   running_ = false;
 }
@@ -90,21 +100,6 @@ bool PgServer::Sql(const std::string& database, const std::string& sql, std::str
                                    Quoted(file) + " 2>&1");
   if (error) *error = r.output;
   return r.status == 0;
-}
-
-// A test binary that was killed left its server running: stop it and take
-// its folder away, once the process that owned it is gone.
-void PgServer::RemoveOrphans(const std::string& root) const {
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(root, ignored)) {
-    if (entry.path().filename().string().rfind("pg-", 0) != 0) continue;
-    std::ifstream ownerFile(entry.path() / "owner");
-    pid_t owner = 0;
-    if (!(ownerFile >> owner) || owner <= 0 || kill(owner, 0) == 0 || errno != ESRCH) continue;
-    testing::RunShell(AsServerUser(kBin + "pg_ctl -D " + Quoted(entry.path() / "data") + " -w -t 60 -m fast stop") +
-                      " > /dev/null 2>&1");
-    std::filesystem::remove_all(entry.path(), ignored);
-  }
 }
 
 std::string PgServer::AsServerUser(const std::string& command) const {

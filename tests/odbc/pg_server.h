@@ -26,13 +26,15 @@ class PgServer {
   // Runs `sql` with psql as the superuser in `database`; false with the
   // output in `error` when psql fails.
   bool Sql(const std::string& database, const std::string& sql, std::string* error = nullptr) const;
-  void Stop();
+  // pg_ctl's shutdown `mode`: "fast", or "immediate" (the server dies at once).
+  void Stop(const char* mode = "fast");
+  // Starts a stopped server again; false when it did not come up.
+  bool Start();
 
   static constexpr const char* kSuperPassword = "superheslo";
 
  private:
   std::string AsServerUser(const std::string& command) const;
-  void RemoveOrphans(const std::string& root) const;
 
   std::string dir_;
   std::string socketDir_;

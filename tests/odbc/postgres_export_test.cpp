@@ -3,8 +3,11 @@
 // types, schema-qualified names, wrong passwords and a server that is gone.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "merivan/platform/locale/codepage.h"
 #include "tests/odbc/odbc_setup.h"
@@ -21,6 +24,24 @@ namespace {
 using e2e::ReadFile;
 using e2e::RunMerivan;
 using e2e::RunResult;
+
+// The header "i", then whole lines of one number each, one more than the
+// line before (a scan of the table may begin anywhere in it, as PostgreSQL
+// lets a new scan join one under way).
+bool WholeNumberLines(const std::string& lines) {
+  if (lines.rfind("i\r\n", 0) != 0 || lines.substr(lines.size() - 2) != "\r\n") return false;
+  long previous = -1;
+  for (size_t at = 3; at < lines.size();) {
+    const size_t end = lines.find("\r\n", at);
+    const std::string line = lines.substr(at, end - at);
+    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long number = std::stol(line);
+    if (previous >= 0 && number != previous + 1 && number != 1) return false;
+    previous = number;
+    at = end + 2;
+  }
+  return true;
+}
 
 class PostgresAliasTest : public PostgresSuite {
  protected:
@@ -47,6 +68,14 @@ class PostgresAliasTest : public PostgresSuite {
       INSERT INTO jine.adresati VALUES ('Jiný', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11');
       CREATE TABLE archiv."Velká Písmena" (x integer);
       INSERT INTO archiv."Velká Písmena" VALUES (7);
+      CREATE TABLE okraje (bi bigint, n numeric, nw numeric(40,20), b boolean, v varchar, pole text[], j jsonb,
+        dt date, tm time, ts timestamp);
+      INSERT INTO okraje VALUES (1234567890123456, 123456789012345678901234567890.123456789,
+        12345678901234567890.12345678901234567891, true, repeat('x', 300) || 'ř', ARRAY[repeat('y', 300)],
+        ('{"a": "' || repeat('z', 300) || '"}')::jsonb, 'infinity', '24:00:00', '-infinity');
+      CREATE TABLE dlouha AS SELECT i FROM generate_series(1, 1000000) AS i;
+      INSERT INTO okraje VALUES (-9223372036854775808, 'NaN', 0.00000000000000000001, false, '', '{}', '[]',
+        '4713-01-01 BC', '23:59:59.999', '2002-03-05 14:05:09.5');
     )");
   }
 
@@ -73,11 +102,34 @@ TEST_F(PostgresAliasTest, Types) {
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const std::string expected =
       "t;c;m;si;i;bi;r;d;n;nw;nu;b;dt;tm;ts;vb\r\n" +
-      Ansi("\"Žluťoučký\";\"ab   \";Řádek 1\r\nŘádek 2;-32768;-2147483648;9,00719925474099E15;0,5;"
-           "0,333333333333333;-12,5;0,5;123,4568;True;5.3.2002;9:05:09;5.3.2002 14:05:09;") +
+      Ansi("\"Žluťoučký\";\"ab   \";Řádek 1\r\nŘádek 2;-32768;-2147483648;9007199254740993;0,5;"
+           "0,333333333333333;-12,5;0,5;123,456789;True;5.3.2002;9:05:09;5.3.2002 14:05:09;") +
       std::string("\0\x01\x02\r\n", 5) + "\"\";\"\"" + std::string(14, ';') + "\r\n" +
-      "\"a;b\"c\";\"     \";;0;0;0;0;0;0;0;0,0002;False;30.12.1899;0:00:00;5.3.2002;\r\n";
+      "\"a;b\"c\";\"     \";;0;0;0;0;0;0;0;0,00015;False;30.12.1899;0:00:00;5.3.2002;\r\n";
   EXPECT_EQ(ReadFile(out_), expected);
+}
+
+// A data source defined plainly, without the driver's tuning keys: nothing
+// cut, rounded or changed, and what has no form comes as PostgreSQL writes it.
+TEST_F(PostgresAliasTest, PlainDataSource) {
+  odbc_.AddDataSource("prosty", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword}));
+  const RunResult r = Export("prosty", "okraje");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string x300(300, 'x'), y300(300, 'y'), z300(300, 'z');
+  EXPECT_EQ(ReadFile(out_),
+            "bi;n;nw;b;v;pole;j;dt;tm;ts\r\n"
+            "1234567890123456;123456789012345678901234567890,123456789;12345678901234567890,12345678901234567891;"
+            "True;" + Ansi("\"" + x300 + "ř\";{" + y300 + "};{\"a\": \"" + z300 + "\"};infinity;24:00:00;-infinity\r\n") +
+            "-9223372036854775808;NaN;0,00000000000000000001;False;\"\";{};[];4713-01-01 BC;23:59:59;"
+            "5.3.2002 14:05:09\r\n");
+}
+
+// A key the data source sets itself stands.
+TEST_F(PostgresAliasTest, TheUsersKeyStands) {
+  odbc_.AddDataSource("znaky", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword, "BoolsAsChar=1"}));
+  const RunResult r = Export("znaky", "adresati");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(ReadFile(out_), Ansi("jmeno;aktivni\r\n\"Veřejný\";\"1\"\r\n\"Skrytý\";\"0\"\r\n"));
 }
 
 TEST_F(PostgresAliasTest, SchemaQualifiedNames) {
@@ -219,6 +271,75 @@ TEST_F(PostgresAliasTest, ServerThatDoesNotAnswer) {
   EXPECT_NE(r.err.find("Data source: tichy"), std::string::npos) << r.err;
   EXPECT_LT(seconds.count(), 60) << r.err;  // not hung: the login timeout is 20 s
   std::cerr << "silent server: " << seconds.count() << " s: " << r.err;
+}
+
+// A backend that stops answering in the middle of the rows (SIGSTOP): the
+// export fails once a fetch has waited the data source's QueryTimeout, with
+// every line before the stall whole in the file.
+TEST_F(PostgresAliasTest, BackendThatStopsAnswering) {
+  using namespace std::chrono_literals;
+  odbc_.AddDataSource("bdlouha", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword,
+                                                  "QueryTimeout=3", "Fetch=100"}));
+  testing::ChildProcess child({MERIVAN_EXE, "bdlouha", "dlouha", out_},
+                              {"DISPLAY", "LC_*", "LANG=cs_CZ.UTF-8", "LC_ALL=cs_CZ.UTF-8"});
+  ASSERT_TRUE(child.Started());
+  std::string pid;
+  for (int i = 0; i < 100 && pid.empty(); ++i) {
+    std::this_thread::sleep_for(100ms);
+    std::string output;
+    server_->Sql("postgres", "\\pset tuples_only on\nSELECT pid FROM pg_stat_activity WHERE usename = 'merivan' AND "
+                             "query ILIKE 'fetch%';", &output);
+    pid = output.substr(0, output.find_first_of("\n"));
+    pid.erase(0, pid.find_first_not_of(' '));
+  }
+  ASSERT_FALSE(pid.empty()) << "no backend fetching";
+  ASSERT_EQ(kill(std::stoi(pid), SIGSTOP), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const testing::ChildOutput output = child.ReadToEnd(60s);
+  const auto status = child.Wait(10s);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+  kill(std::stoi(pid), SIGCONT);
+  EXPECT_EQ(status, 255);
+  EXPECT_NE(output.err.find("The data source did not answer within 3 seconds\r\nData source: bdlouha"),
+            std::string::npos)
+      << output.err;
+  EXPECT_LT(seconds.count(), 20);
+  const std::string lines = ReadFile(out_);
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_TRUE(WholeNumberLines(lines)) << lines.substr(lines.size() - std::min<size_t>(lines.size(), 40));
+}
+
+// The server dies in the middle of the rows (pg_ctl stop -m immediate):
+// each time the export fails with the server's word and the lines before
+// it whole, never a crash inside the driver. bench/odbc/pg_stop_bench.sh
+// does the same a hundred times.
+TEST_F(PostgresAliasTest, ServerDyingMidExport) {
+  using namespace std::chrono_literals;
+  odbc_.AddDataSource("umira", DataSourceLines({"Username=merivan", "Password=" + kPostgresPassword}));
+  for (int run = 0; run < 3; ++run) {
+    testing::ChildProcess child({MERIVAN_EXE, "umira", "dlouha", out_},
+                                {"DISPLAY", "LC_*", "LANG=cs_CZ.UTF-8", "LC_ALL=cs_CZ.UTF-8"});
+    ASSERT_TRUE(child.Started());
+    bool fetching = false;
+    for (int i = 0; i < 200 && !fetching; ++i) {
+      std::this_thread::sleep_for(50ms);
+      std::string output;
+      server_->Sql("postgres", "SELECT 'fetching' FROM pg_stat_activity WHERE query ILIKE 'fetch%';", &output);
+      fetching = output.find("fetching") != std::string::npos;
+    }
+    ASSERT_TRUE(fetching) << run;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 * run));
+    server_->Stop("immediate");
+    const testing::ChildOutput output = child.ReadToEnd(60s);
+    const auto status = child.Wait(10s);
+    ASSERT_TRUE(server_->Start()) << server_->Log();
+    EXPECT_EQ(status, 255) << run << ": " << output.err;
+    EXPECT_NE(output.err.find("\r\nData source: umira"), std::string::npos) << run << ": " << output.err;
+    const std::string lines = ReadFile(out_);
+    if (!lines.empty()) {
+      EXPECT_TRUE(WholeNumberLines(lines)) << run;
+    }
+  }
 }
 
 TEST_F(PostgresAliasTest, StoppedServer) {

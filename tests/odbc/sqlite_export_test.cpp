@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+
+#include <sqlite3.h>
 
 #include "merivan/platform/locale/codepage.h"
 #include "tests/fixtures/paradox_writer.h"
@@ -62,7 +65,7 @@ TEST_F(SqliteAliasTest, EveryMappedTypeWithNullsAndCzechText) {
   const std::string bytes255 = "ABCD" + std::string(251, '\0');
   const std::string expected =
       "t;m;ti;si;su;i;iu;bi;r;d;b;dt;tm;ts;vb;lb;bl\r\n" +
-      Ansi("\"Žluťoučký\";Řádek 1\r\nŘádek 2;7;-32768;65535;-2147483648;-1;9,00719925474099E15;0,5;"
+      Ansi("\"Žluťoučký\";Řádek 1\r\nŘádek 2;7;-32768;65535;-2147483648;4294967295;9007199254740993;0,5;"
            "0,333333333333333;True;5.3.2002;9:05:09;5.3.2002 14:05:09;") +
       std::string("\x03\x00\x01\x02\x03\x00;\x00\xff\x00;", 11) + bytes255 + "\r\n" +
       "\"\"" + std::string(16, ';') + "\r\n" +
@@ -212,8 +215,9 @@ TEST_F(SqliteAliasTest, BadInput) {
       {"chybiknihovna", "typy",
        "[unixODBC][Driver Manager]Can't open lib '" + odbc_ / "libnone.so" +
            "' : file not found\r\nData source: chybiknihovna"},
-      {"lite", "chybí", "Table does not exist.\r\nTable: chybí\r\nData source: lite"},
-      {"lite", "typy.dbf.db", "Table does not exist.\r\nTable: typy.dbf.db\r\nData source: lite"},
+      // The database says what is wrong with the name.
+      {"lite", "chybí", "[SQLite]no such table: chybí (1)\r\nTable: chybí\r\nData source: lite"},
+      {"lite", "typy.dbf.db", "[SQLite]no such table: typy.dbf (1)\r\nTable: typy.dbf.db\r\nData source: lite"},
   };
   for (const auto& c : cases) {
     std::remove(out_.c_str());
@@ -223,6 +227,54 @@ TEST_F(SqliteAliasTest, BadInput) {
     EXPECT_TRUE(e2e::FileExists(out_)) << c.database;
     EXPECT_EQ(ReadFile(out_), "") << c.database;
   }
+}
+
+// SQLite keeps any text in any column: the declared width cuts nothing, and
+// "main.table" names the table as SQLite itself reads it.
+TEST_F(SqliteAliasTest, DeclaredWidthsAndMainSchema) {
+  SqliteExec(odbc_ / "lite.sqlite", R"(
+    CREATE TABLE adresati (jmeno varchar(5), castka decimal(10,2));
+    INSERT INTO adresati VALUES ('delsi nez pet', 123456789012.345);
+  )");
+  for (const char* table : {"adresati", "main.adresati", "MAIN.Adresati.db"}) {
+    const RunResult r = Export("lite", table);
+    EXPECT_EQ(r.exitStatus, 0) << table << ": " << r.err;
+    EXPECT_EQ(ReadFile(out_), "jmeno;castka\r\n\"delsi nez pet\";123456789012,345\r\n") << table;
+  }
+}
+
+// A file the database cannot read is no missing table: SQLite says what it
+// is, within the login bound however long another program holds a lock.
+TEST_F(SqliteAliasTest, LockedDamagedAndCutFiles) {
+  const std::string text = "not a database at all, just text " + std::string(4096, 'x');
+  std::ofstream(odbc_ / "text.sqlite") << text;
+  odbc_.AddSqlite("text", odbc_ / "text.sqlite");
+  const std::string whole = ReadFile(odbc_ / "lite.sqlite");
+  std::ofstream(odbc_ / "cut.sqlite", std::ios::binary) << whole.substr(0, 100);
+  odbc_.AddSqlite("cut", odbc_ / "cut.sqlite");
+  const struct {
+    const char* database;
+    const char* said;
+  } damaged[] = {{"text", "file is not a database"}, {"cut", "database disk image is malformed"}};
+  for (const auto& c : damaged) {
+    const RunResult r = Export(c.database, "typy");
+    EXPECT_EQ(r.exitStatus, 255) << c.database;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.database << ": " << r.err;
+    EXPECT_NE(r.err.find("Data source: " + std::string(c.database)), std::string::npos) << r.err;
+  }
+  // Another connection holds an exclusive lock while merivan tries.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((odbc_ / "lite.sqlite").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult r = Export("lite", "typy");
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+  sqlite3_close(holder);
+  EXPECT_EQ(r.exitStatus, 255);
+  EXPECT_NE(r.err.find("database is locked"), std::string::npos) << r.err;
+  EXPECT_LT(seconds.count(), 30) << r.err;
+  EXPECT_EQ(ReadFile(out_), "");
 }
 
 // The system odbc.ini serves as well as the user's, as unixODBC reads them.

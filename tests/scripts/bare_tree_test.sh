@@ -108,11 +108,12 @@ building_block() {
 odbc_example() {
   local ini="$work/odbc"
   mkdir -p "$ini"
-  printf '[SQLite3]\nDriver=libsqlite3odbc.so\n\n[PostgreSQL Unicode]\nDriver=psqlodbcw.so\n' >"$ini/odbcinst.ini"
+  printf '[%s]\nDriver=%s\n\n' SQLite3 libsqlite3odbc.so "PostgreSQL Unicode" psqlodbcw.so \
+    "MariaDB Unicode" libmaodbc.so MDBTools libmdbodbc.so >"$ini/odbcinst.ini"
   : >"$ini/odbc.ini"
   printf '%s' "$1" >"$ini/user-odbc.ini"
   local name listing
-  for name in adresy firma; do
+  for name in adresy firma sklad archiv; do
     listing="$(ODBCSYSINI="$ini" ODBCINI="$ini/user-odbc.ini" odbcinst -q -s -n "$name")"
     echo "$listing"
     grep -q "^Driver=[A-Za-z0-9 ]*[A-Za-z0-9]$" <<<"$listing" || fail "$name: no plain Driver line"

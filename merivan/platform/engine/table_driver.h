@@ -23,7 +23,15 @@ struct FieldDescriptor {
   // kString: maximum characters; kBytes, kVarBytes: bytes; kBcd: decimal
   // places; 0 for every other kind.
   int size;
+  // kBcd: the values are written with every digit their records hold, not
+  // rounded to ten-thousandths (a database's exact numbers and integers).
+  bool exact = false;
+  // Some values may have no form in the kind: see TableDriver::OwnText.
+  bool ownText = false;
 };
+
+// The longest text OwnText gives.
+constexpr size_t kMaxOwnText = 160;
 
 // How the fields of a table's records are read from the records' own bytes:
 // a reader whose records are runs of a fixed size gives one, so that copies
@@ -77,6 +85,12 @@ class TableDriver {
     ToAnsi(area, length);
     return length;
   }
+
+  // A value of field `index` in the current record that has no form in its
+  // kind (a date 'infinity', a time of 25 hours): ReadField said null, and
+  // this is the text the database itself gives it, at most kMaxOwnText
+  // bytes in the ANSI code page. Empty for every other value.
+  virtual std::string_view OwnText(size_t /*index*/) const { return {}; }
 
   // The format of the records, for a reader that has one; null otherwise.
   virtual const RecordFormat* Format() const { return nullptr; }

@@ -3,7 +3,10 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <strings.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace merivan::engine::odbc {
 
@@ -15,7 +18,10 @@ constexpr SQLSMALLINT kSqlBoolean = 16;
 // beyond the precision, and room for drivers that write an exponent.
 constexpr size_t kDecimalTextExtra = 16;
 constexpr size_t kMinDecimalText = 48;
-constexpr size_t kMaxDecimalText = 160;
+// Beyond a BCD record the text itself is written: room for the longest.
+constexpr size_t kMaxDecimalText = kMaxOwnText + 2;
+// A date or time as the database writes it.
+constexpr size_t kDateTimeText = 64;
 
 ColumnPlan Plan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKind type, int size, Fetch fetch,
                 SQLSMALLINT cType, size_t bufferBytes) {
@@ -28,12 +34,28 @@ ColumnPlan Plan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKind type
   return p;
 }
 
-ColumnPlan TextPlan(const ColumnDescription& c, SQLUSMALLINT number, int maxBytesPerChar) {
+ColumnPlan TextPlan(const ColumnDescription& c, SQLUSMALLINT number, int maxBytesPerChar, bool widthsHold) {
   const SQLULEN width = c.size * static_cast<SQLULEN>(maxBytesPerChar);
   if (c.size == 0 || width > static_cast<SQLULEN>(kMaxStringSize)) return Plan(c, number, ColumnKind::kMemo, 0, Fetch::kLongText, SQL_C_WCHAR, 0);
+  const SQLULEN characters = widthsHold ? c.size : static_cast<SQLULEN>(kMaxStringSize);
   // Twice the characters in UTF-16 units: a character beyond the BMP takes two.
-  return Plan(c, number, ColumnKind::kString, static_cast<int>(width), Fetch::kText, SQL_C_WCHAR,
-              (c.size * 2 + 1) * sizeof(SQLWCHAR));
+  return Plan(c, number, ColumnKind::kString, static_cast<int>(widthsHold ? width : characters), Fetch::kText,
+              SQL_C_WCHAR, (characters * 2 + 1) * sizeof(SQLWCHAR));
+}
+
+// Integers and decimals as their digits, written exactly.
+ColumnPlan ExactPlan(const ColumnDescription& c, SQLUSMALLINT number, int places) {
+  ColumnPlan p = Plan(c, number, ColumnKind::kBcd, places, Fetch::kDecimal, SQL_C_CHAR,
+                      std::min(std::max(static_cast<size_t>(c.size) + kDecimalTextExtra, kMinDecimalText), kMaxDecimalText));
+  p.field.exact = true;
+  p.field.ownText = true;  // numbers beyond a BCD record, and NaN
+  return p;
+}
+
+ColumnPlan DateTimePlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKind type, Fetch fetch) {
+  ColumnPlan p = Plan(c, number, type, 0, fetch, SQL_C_CHAR, kDateTimeText);
+  p.field.ownText = true;  // 'infinity', BC dates, 25:00:00
+  return p;
 }
 
 ColumnPlan BinaryPlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKind type) {
@@ -41,15 +63,23 @@ ColumnPlan BinaryPlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKin
   return Plan(c, number, type, static_cast<int>(c.size), Fetch::kBinary, SQL_C_BINARY, c.size);
 }
 
+// A declared type of DECIMAL or NUMERIC (any case, with its size or not).
+bool DeclaredDecimal(const std::string& typeName) {
+  const auto starts = [&typeName](const char* word) { return strncasecmp(typeName.c_str(), word, strlen(word)) == 0; };
+  return starts("decimal") || starts("numeric");
+}
+
 }  // namespace
 
-std::optional<ColumnPlan> PlanColumn(const ColumnDescription& c, SQLUSMALLINT number, int maxBytesPerChar) {
+std::optional<ColumnPlan> PlanColumn(const ColumnDescription& c, SQLUSMALLINT number, int maxBytesPerChar,
+                                     bool widthsHold) {
   switch (c.sqlType) {
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
-      return TextPlan(c, number, maxBytesPerChar);
+      if (!widthsHold && DeclaredDecimal(c.typeName)) return ExactPlan(c, number, kMaxBcdPlaces);
+      return TextPlan(c, number, maxBytesPerChar, widthsHold);
     case SQL_LONGVARCHAR:
     case SQL_WLONGVARCHAR:
       return Plan(c, number, ColumnKind::kMemo, 0, Fetch::kLongText, SQL_C_WCHAR, 0);
@@ -59,31 +89,31 @@ std::optional<ColumnPlan> PlanColumn(const ColumnDescription& c, SQLUSMALLINT nu
       if (c.isUnsigned) return Plan(c, number, ColumnKind::kWord, 0, Fetch::kWord, SQL_C_USHORT, sizeof(SQLUSMALLINT));
       return Plan(c, number, ColumnKind::kSmallint, 0, Fetch::kShort, SQL_C_SSHORT, sizeof(SQLSMALLINT));
     case SQL_INTEGER:
-      if (c.isUnsigned) return Plan(c, number, ColumnKind::kInteger, 0, Fetch::kUnsignedLong, SQL_C_ULONG, sizeof(SQLUINTEGER));
+      if (c.isUnsigned) return ExactPlan(c, number, 0);
       return Plan(c, number, ColumnKind::kInteger, 0, Fetch::kLong, SQL_C_SLONG, sizeof(SQLINTEGER));
     case SQL_BIGINT:
+      return ExactPlan(c, number, 0);
     case SQL_REAL:
+      // 4 bytes: a driver may write only those into a double (mdbtools').
+      return Plan(c, number, ColumnKind::kFloat, 0, Fetch::kSingle, SQL_C_FLOAT, sizeof(SQLREAL));
     case SQL_FLOAT:
     case SQL_DOUBLE:
       return Plan(c, number, ColumnKind::kFloat, 0, Fetch::kDouble, SQL_C_DOUBLE, sizeof(SQLDOUBLE));
     case SQL_DECIMAL:
     case SQL_NUMERIC:
-      if (c.decimalDigits < 0 || c.decimalDigits > kMaxBcdPlaces)
-        return Plan(c, number, ColumnKind::kFloat, 0, Fetch::kDouble, SQL_C_DOUBLE, sizeof(SQLDOUBLE));
-      return Plan(c, number, ColumnKind::kBcd, c.decimalDigits, Fetch::kDecimal, SQL_C_CHAR,
-                  std::min(std::max(static_cast<size_t>(c.size) + kDecimalTextExtra, kMinDecimalText), kMaxDecimalText));
+      return ExactPlan(c, number, std::clamp<int>(c.decimalDigits, 0, kMaxBcdPlaces));
     case SQL_BIT:
     case kSqlBoolean:
       return Plan(c, number, ColumnKind::kBoolean, 0, Fetch::kBit, SQL_C_BIT, 1);
     case SQL_TYPE_DATE:
     case SQL_DATE:
-      return Plan(c, number, ColumnKind::kDate, 0, Fetch::kDate, SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT));
+      return DateTimePlan(c, number, ColumnKind::kDate, Fetch::kDate);
     case SQL_TYPE_TIME:
     case SQL_TIME:
-      return Plan(c, number, ColumnKind::kTime, 0, Fetch::kTime, SQL_C_TYPE_TIME, sizeof(SQL_TIME_STRUCT));
+      return DateTimePlan(c, number, ColumnKind::kTime, Fetch::kTime);
     case SQL_TYPE_TIMESTAMP:
     case SQL_TIMESTAMP:
-      return Plan(c, number, ColumnKind::kDateTime, 0, Fetch::kTimestamp, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT));
+      return DateTimePlan(c, number, ColumnKind::kDateTime, Fetch::kTimestamp);
     case SQL_BINARY:
       return BinaryPlan(c, number, ColumnKind::kBytes);
     case SQL_VARBINARY:

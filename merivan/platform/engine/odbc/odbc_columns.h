@@ -18,6 +18,7 @@ struct ColumnDescription {
   SQLULEN size = 0;  // characters, digits or bytes; 0 when the driver cannot tell
   SQLSMALLINT decimalDigits = 0;
   bool isUnsigned = false;
+  std::string typeName;  // as declared (SQL_DESC_TYPE_NAME); empty when not asked
 };
 
 enum class Fetch {
@@ -26,13 +27,13 @@ enum class Fetch {
   kShort,       // SQL_C_SSHORT
   kWord,        // SQL_C_USHORT
   kLong,        // SQL_C_SLONG
-  kUnsignedLong,// SQL_C_ULONG, stored as the same 32 bits
+  kSingle,      // SQL_C_FLOAT, as the double its shortest decimal text names
   kDouble,      // SQL_C_DOUBLE
-  kDecimal,     // SQL_C_CHAR digits, stored as a BCD record
+  kDecimal,     // SQL_C_CHAR digits, stored as an exact BCD record
   kBit,         // SQL_C_BIT
-  kDate,        // SQL_C_TYPE_DATE
-  kTime,        // SQL_C_TYPE_TIME
-  kTimestamp,   // SQL_C_TYPE_TIMESTAMP
+  kDate,        // SQL_C_CHAR "yyyy-mm-dd"
+  kTime,        // SQL_C_CHAR "hh:mm:ss[.fff]"
+  kTimestamp,   // SQL_C_CHAR "yyyy-mm-dd hh:mm:ss[.fff]"
   kBinary,      // SQL_C_BINARY into a fixed buffer
   kLongBinary,  // SQL_C_BINARY read whole with SQLGetData
 };
@@ -48,7 +49,12 @@ struct ColumnPlan {
 
 // The plan of a column, or nullopt for a type no column kind fits (the
 // column is left out). `maxBytesPerChar` is the ANSI code page's.
-std::optional<ColumnPlan> PlanColumn(const ColumnDescription& column, SQLUSMALLINT number, int maxBytesPerChar);
+// `widthsHold`: the driver keeps text within the declared width; when it
+// does not (SQLite), every short text column gets the widest string width,
+// and one declared DECIMAL or NUMERIC that the driver reports as text is an
+// exact number.
+std::optional<ColumnPlan> PlanColumn(const ColumnDescription& column, SQLUSMALLINT number, int maxBytesPerChar,
+                                     bool widthsHold = true);
 
 inline bool IsWholeValueFetch(Fetch f) { return f == Fetch::kLongText || f == Fetch::kLongBinary; }
 

@@ -30,14 +30,14 @@ TEST(ColumnPlan, MapsTheTypesOfTheDescription) {
       {SQL_SMALLINT, 5, 0, false, 1, ColumnKind::kSmallint, 0, Fetch::kShort},
       {SQL_SMALLINT, 5, 0, true, 1, ColumnKind::kWord, 0, Fetch::kWord},
       {SQL_INTEGER, 10, 0, false, 1, ColumnKind::kInteger, 0, Fetch::kLong},
-      {SQL_INTEGER, 10, 0, true, 1, ColumnKind::kInteger, 0, Fetch::kUnsignedLong},
-      {SQL_BIGINT, 19, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kDouble},
-      {SQL_REAL, 7, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kDouble},
+      {SQL_INTEGER, 10, 0, true, 1, ColumnKind::kBcd, 0, Fetch::kDecimal},
+      {SQL_BIGINT, 19, 0, false, 1, ColumnKind::kBcd, 0, Fetch::kDecimal},
+      {SQL_REAL, 7, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kSingle},
       {SQL_FLOAT, 15, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kDouble},
       {SQL_DOUBLE, 15, 0, false, 1, ColumnKind::kFloat, 0, Fetch::kDouble},
       {SQL_DECIMAL, 10, 2, false, 1, ColumnKind::kBcd, 2, Fetch::kDecimal},
       {SQL_NUMERIC, 64, 32, false, 1, ColumnKind::kBcd, 32, Fetch::kDecimal},
-      {SQL_NUMERIC, 60, 33, false, 1, ColumnKind::kFloat, 0, Fetch::kDouble},
+      {SQL_NUMERIC, 60, 33, false, 1, ColumnKind::kBcd, 32, Fetch::kDecimal},
       {SQL_BIT, 1, 0, false, 1, ColumnKind::kBoolean, 0, Fetch::kBit},
       {16, 1, 0, false, 1, ColumnKind::kBoolean, 0, Fetch::kBit},
       {SQL_TYPE_DATE, 10, 0, false, 1, ColumnKind::kDate, 0, Fetch::kDate},
@@ -68,7 +68,27 @@ TEST(ColumnPlan, MapsTheTypesOfTheDescription) {
     EXPECT_EQ(plan->fetch, c.fetch) << c.sqlType << " " << c.size;
     EXPECT_EQ(plan->number, 3);
     EXPECT_EQ(IsWholeValueFetch(plan->fetch), plan->bufferBytes == 0) << c.sqlType;
+    EXPECT_EQ(plan->field.exact, c.fetch == Fetch::kDecimal) << c.sqlType;
   }
+}
+
+// A driver that stores any text in any column (SQLite) gets the widest
+// string width for its short text columns: a longer value is never cut.
+TEST(ColumnPlan, WidthsThatDoNotHold) {
+  ColumnDescription d;
+  d.name = "c";
+  d.sqlType = SQL_VARCHAR;
+  d.size = 5;
+  const auto plan = PlanColumn(d, 1, 2, false);
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->field.type, ColumnKind::kString);
+  EXPECT_EQ(plan->field.size, kMaxStringSize);
+  EXPECT_EQ(plan->bufferBytes, (kMaxStringSize * 2 + 1) * sizeof(SQLWCHAR));
+  d.typeName = "Decimal(10,2)";
+  const auto decimal = PlanColumn(d, 1, 2, false);
+  ASSERT_TRUE(decimal);
+  EXPECT_EQ(decimal->fetch, Fetch::kDecimal);
+  EXPECT_TRUE(decimal->field.exact);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-bool DecimalTextToBcd(std::string_view text, bool truncated, uint8_t* record) {
+bool DecimalTextToBcd(std::string_view text, uint8_t* record) {
   text = Trim(text);
   size_t i = 0;
   bool negative = false;
@@ -37,10 +37,7 @@ bool DecimalTextToBcd(std::string_view text, bool truncated, uint8_t* record) {
     }
   }
   if (digits.empty()) return false;
-  if (point < 0) {
-    point = static_cast<long>(digits.size());
-    truncated = false;  // a cut integer part cannot be told from a whole one
-  }
+  if (point < 0) point = static_cast<long>(digits.size());
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     bool negativeExponent = false;
@@ -64,19 +61,12 @@ bool DecimalTextToBcd(std::string_view text, bool truncated, uint8_t* record) {
   }
   const size_t lead = integer.find_first_not_of('0');
   integer.erase(0, lead == std::string::npos ? integer.size() : lead);
-  bool sticky = truncated;
-  if (fraction.size() > kMaxPlaces) {
-    sticky = sticky || fraction.find_first_not_of('0', kMaxPlaces) != std::string::npos;
-    fraction.resize(kMaxPlaces);
+  // Trailing zeros of the places go only when the record could not hold them.
+  if (fraction.size() > kMaxPlaces || integer.size() + fraction.size() > kMaxDigits) {
+    const size_t last = fraction.find_last_not_of('0');
+    fraction.resize(last == std::string::npos ? 0 : last + 1);
   }
-  if (sticky) {
-    if (fraction.size() < kMaxPlaces) fraction.resize(kMaxPlaces, '0');
-    if (fraction.back() == '0') fraction.back() = '1';
-  }
-  if (integer.size() + fraction.size() > kMaxDigits) {
-    integer = "1" + std::string(kMaxPlaces, '0');
-    fraction.clear();
-  }
+  if (fraction.size() > kMaxPlaces || integer.size() + fraction.size() > kMaxDigits) return false;
   std::string all = integer + fraction;
   if (all.empty()) all = "0";
 

@@ -9,11 +9,9 @@ namespace merivan::engine::odbc {
 constexpr int kBcdRecordBytes = 34;
 
 // Reads "[-+]digits[.digits][E[-+]digits]" (blanks around it allowed) into
-// `record`. `truncated` says the driver cut the text short: digits lost after
-// the point then still count as non-zero. False when the text is no number.
-// Values with more places or digits than the record holds keep what the
-// value text can show: 32 places, the last made non-zero when digits beyond
-// were, and an integer part too long for any value text becomes 10^32.
-bool DecimalTextToBcd(std::string_view text, bool truncated, uint8_t* record);
+// `record`, every digit kept. False when the text is no number, or when the
+// value needs more than the record's 32 places or 64 digits (trailing zeros
+// of the places not counted): such a value has no BCD form.
+bool DecimalTextToBcd(std::string_view text, uint8_t* record);
 
 }  // namespace merivan::engine::odbc

@@ -40,14 +40,12 @@ Connection::~Connection() {
 void Connection::Connect(std::string_view connectionString) {
   // Reserved to its final size, so no copy of the password is left behind.
   std::u16string wide = platform::Utf8ToUtf16(connectionString);
-  SQLWCHAR out[1024];
-  SQLSMALLINT outLength = 0;
+  // No completed string is asked for: it may repeat the password, and
+  // mdbtools' driver leaves it unterminated for unixODBC to read past.
   const SQLRETURN rc = SQLDriverConnectW(handle_, nullptr, reinterpret_cast<SQLWCHAR*>(wide.data()),
-                                         static_cast<SQLSMALLINT>(wide.size()), out, 1024, &outLength,
+                                         static_cast<SQLSMALLINT>(wide.size()), nullptr, 0, nullptr,
                                          SQL_DRIVER_NOPROMPT);
-  // The completed string may repeat the password: wipe both copies.
   for (char16_t& c : wide) reinterpret_cast<volatile char16_t&>(c) = 0;
-  for (SQLWCHAR& c : out) reinterpret_cast<volatile SQLWCHAR&>(c) = 0;
   if (!SQL_SUCCEEDED(rc)) ThrowCallFailure(type_, handle_, dataSource_, "Cannot connect to the data source");
   connected_ = true;
 }

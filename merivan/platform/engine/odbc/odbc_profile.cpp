@@ -9,6 +9,7 @@ namespace merivan::engine::odbc {
 namespace {
 
 constexpr char kOdbcIni[] = "odbc.ini";
+constexpr char kOdbcInstIni[] = "odbcinst.ini";
 constexpr int kListBytes = 16384;
 constexpr int kValueBytes = 4096;
 
@@ -66,6 +67,15 @@ bool DataSourceProfile::HasPassword() const {
     if (auto v = Value(key); v && !v->empty()) return true;
   }
   return false;
+}
+
+std::string DataSourceProfile::DriverLibrary() const {
+  const auto driver = Value("Driver");
+  if (!driver || driver->empty()) return std::string();
+  if (driver->find('/') != std::string::npos) return *driver;
+  std::vector<char> value(kValueBytes, '\0');
+  SQLGetPrivateProfileString(driver->c_str(), "Driver", "", value.data(), kValueBytes, kOdbcInstIni);
+  return value.data();
 }
 
 }  // namespace merivan::engine::odbc

@@ -20,6 +20,9 @@ class DataSourceProfile {
   std::optional<std::string> UserName() const;
   // Whether the section holds a password (PWD or Password, any case).
   bool HasPassword() const;
+  // The driver library: the Driver key's path, or the Driver line of the
+  // odbcinst.ini section it names; empty when neither gives one.
+  std::string DriverLibrary() const;
 
  private:
   std::vector<std::pair<std::string, std::string>> entries_;

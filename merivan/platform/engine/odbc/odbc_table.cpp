@@ -4,11 +4,15 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "merivan/platform/engine/common/engine_error.h"
+#include "merivan/platform/engine/odbc/odbc_bounded_call.h"
 #include "merivan/platform/engine/odbc/odbc_columns.h"
+#include "merivan/platform/engine/odbc/odbc_driver.h"
 #include "merivan/platform/engine/odbc/odbc_error.h"
 #include "merivan/platform/engine/odbc/odbc_handles.h"
 #include "merivan/platform/engine/odbc/odbc_profile.h"
@@ -68,15 +72,9 @@ std::u16string Wide(const std::string& utf8) { return platform::Utf8ToUtf16(utf8
 
 SQLWCHAR* WideArg(std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
 
-void ExecDirect(const Statement& stmt, const std::string& sql, const std::string& dataSource) {
-  std::u16string wide = Wide(sql);
-  Check(SQLExecDirectW(stmt.get(), WideArg(wide), static_cast<SQLINTEGER>(wide.size())), SQL_HANDLE_STMT, stmt.get(),
-        dataSource, "The statement failed");
-}
-
-void SetQueryTimeout(const Statement& stmt) {
+void SetQueryTimeout(const Statement& stmt, long seconds) {
   // Drivers that have no query timeout refuse it; the login timeout still applies.
-  SQLSetStmtAttr(stmt.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(kQueryTimeoutSeconds), 0);
+  SQLSetStmtAttr(stmt.get(), SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0);
 }
 
 // A text column of the current row read with SQLGetData (catalog results).
@@ -89,28 +87,36 @@ std::string TextColumn(const Statement& stmt, SQLUSMALLINT column) {
   return platform::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buf), units));
 }
 
-std::vector<TableEntry> ListTables(const Connection& connection, const std::string& dataSource) {
-  Statement stmt(connection, dataSource);
-  SetQueryTimeout(stmt);
-  Check(SQLTablesW(stmt.get(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0), SQL_HANDLE_STMT, stmt.get(),
-        dataSource, "Cannot list the tables");
-  std::vector<TableEntry> tables;
-  while (true) {
-    const SQLRETURN rc = SQLFetch(stmt.get());
-    if (rc == SQL_NO_DATA) break;
-    Check(rc, SQL_HANDLE_STMT, stmt.get(), dataSource, "Cannot list the tables");
-    tables.push_back(TableEntry{TextColumn(stmt, 2), TextColumn(stmt, 3)});
-  }
-  return tables;
+// The declared type of a result column, as the driver names it.
+std::string TypeName(const Statement& stmt, SQLUSMALLINT column) {
+  SQLWCHAR name[128] = {};
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLColAttributeW(stmt.get(), column, SQL_DESC_TYPE_NAME, name, sizeof name, &length, nullptr)))
+    return std::string();
+  const size_t units = std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)) / sizeof(SQLWCHAR), 127);
+  return platform::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name), units));
 }
 
-std::string QuoteCharacter(const Connection& connection) {
+std::string QuoteCharacter(const Connection& connection, DriverKind driver) {
+  // mdbtools' driver leaves the answer unterminated for unixODBC to read
+  // past; its SQL takes double quotes.
+  if (driver == DriverKind::kMdbTools) return "\"";
   SQLWCHAR quote[8] = {};
   SQLSMALLINT length = 0;
   if (!SQL_SUCCEEDED(SQLGetInfoW(connection.get(), SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length)))
     return "\"";
   const size_t units = std::min<size_t>(static_cast<size_t>(length) / sizeof(SQLWCHAR), 7);
   return platform::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(quote), units));
+}
+
+// Seconds a statement and each fetch may take: the data source's
+// QueryTimeout key when it holds a positive number, else the default.
+long QueryTimeoutOf(const DataSourceProfile& profile) {
+  const auto value = profile.Value("QueryTimeout");
+  if (!value) return kQueryTimeoutSeconds;
+  char* end = nullptr;
+  const long seconds = std::strtol(value->c_str(), &end, 10);
+  return end != value->c_str() && *end == '\0' && seconds > 0 && seconds <= 86400 ? seconds : kQueryTimeoutSeconds;
 }
 
 // Where a column's values of the current block are.
@@ -120,73 +126,130 @@ struct ColumnBuffer {
   std::string whole;  // a memo (ANSI) or blob of the current row; empty when NULL
 };
 
+// The handles of one export and the buffers bound to its result, shared
+// with the thread that fetches: a fetch that outlasts the bound keeps them
+// (BoundedCaller), as the driver may still write there.
+struct Session {
+  explicit Session(const std::string& dataSource) : env(dataSource), connection(env, dataSource) {}
+  Environment env;
+  Connection connection;
+  std::vector<std::unique_ptr<Statement>> statements;  // freed only with the connection
+  std::u16string sql;  // the text of the statement being run
+  std::vector<ColumnBuffer> buffers;
+  std::vector<SQLUSMALLINT> rowStatus;
+  SQLULEN fetched = 0;
+};
+
+
 class OdbcTable : public TableDriver {
  public:
-  OdbcTable(const std::string& dataSource, const std::string& tableName, const std::optional<Login>& login);
+  OdbcTable(const std::string& dataSource, const DataSourceProfile& profile, const std::string& tableName,
+            const std::optional<Login>& login);
 
   const std::vector<FieldDescriptor>& Fields() const override { return fields_; }
   int32_t RecordCount() const override { return recordCount_; }
   bool Next() override;
   bool ReadField(size_t index, uint8_t* area) override;
+  std::string_view OwnText(size_t index) const override;
   uint32_t BlobSize(size_t index) override;
   uint32_t ReadBlob(size_t index, uint32_t offset, uint32_t count, uint8_t* dst) override;
   // Text arrives as wide characters and is encoded to ANSI as it is read.
   void ToAnsi(uint8_t*, size_t) const override {}
 
  private:
-  void Connect(const std::optional<Login>& login);
+  void Connect(const DataSourceProfile& profile, const std::optional<Login>& login);
+  // A call that waits for the server, within the timeout; past it the export fails.
+  SQLRETURN Bounded(const std::function<SQLRETURN()>& call);
+  Statement& NewStatement();
+  // Ends the result of `stmt`: the SQLite driver steps through one result
+  // of a connection at a time, and reads any other whole.
+  void Close(const Statement& stmt);
+  // Runs `sql`; false with the diagnostics on `stmt` when it fails.
+  bool Execute(Statement& stmt, const std::string& sql);
+  std::vector<TableEntry> ListTables();
   TableEntry FindTable(const std::string& tableName);
   void CountRecords(const std::string& from);
   void DescribeColumns();
+  // Every column of the result in order, dates and times cast to text.
+  std::string SelectList(const std::string& quote) const;
   void BindBlock();
   void FetchBlock();
   void ReadUnbound();
   void ReadWhole(size_t k);
   // The memo or blob value of column `index` in the current row.
   const std::string& Whole(size_t index) const;
+  // Where the value of column `index` in the current row is.
+  const uint8_t* ValueOf(size_t index) const;
+  SQLLEN IndicatorOf(size_t index) const;
 
   std::string dataSource_;
+  DriverKind driver_;
+  long timeout_;
   platform::Utf16Encoder ansi_;
-  Environment env_;
-  Connection connection_;
-  std::unique_ptr<Statement> stmt_;
+  std::shared_ptr<Session> session_;
+  Connection& connection_;
+  Statement* stmt_ = nullptr;  // the rows' statement, the session's
+  // Runs the calls that wait for the server, within the timeout.
+  std::unique_ptr<BoundedCaller> fetcher_;
   int32_t recordCount_ = -1;
   std::vector<ColumnPlan> plans_;
+  std::vector<std::string> columnNames_;  // UTF-8, every column of the result
   std::vector<FieldDescriptor> fields_;
-  std::vector<ColumnBuffer> buffers_;
+  std::vector<ColumnBuffer>& buffers_;
   // Columns from the first whole-value one on are read with SQLGetData, one
   // row at a time, since drivers need not support it within blocks of rows.
   size_t firstUnbound_ = 0;
   SQLULEN blockRows_ = 1;
-  SQLULEN fetched_ = 0;
-  std::vector<SQLUSMALLINT> rowStatus_;
+  SQLULEN& fetched_;
+  std::vector<SQLUSMALLINT>& rowStatus_;
   SQLULEN current_ = 0;
   bool started_ = false;
   bool done_ = false;
   std::vector<uint8_t> piece_;
 };
 
-OdbcTable::OdbcTable(const std::string& dataSource, const std::string& tableName, const std::optional<Login>& login)
+OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& profile, const std::string& tableName,
+                     const std::optional<Login>& login)
     : dataSource_(dataSource),
+      driver_(DriverKindOf(profile.DriverLibrary())),
+      timeout_(QueryTimeoutOf(profile)),
       ansi_(platform::AnsiCodePage()),
-      env_(dataSource),
-      connection_(env_, dataSource) {
-  Connect(login);
-  const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_));
+      session_(std::make_shared<Session>(dataSource)),
+      connection_(session_->connection),
+      buffers_(session_->buffers),
+      fetched_(session_->fetched),
+      rowStatus_(session_->rowStatus) {
+  Connect(profile, login);
+  // A database file on this machine has no server to stop answering: the
+  // SQLite driver's own busy timeout bounds its waits.
+  if (driver_ != DriverKind::kSqlite && driver_ != DriverKind::kMdbTools)
+    fetcher_ = std::make_unique<BoundedCaller>(std::chrono::seconds(timeout_), session_);
+  const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_, driver_));
   CountRecords(from);
-  stmt_ = std::make_unique<Statement>(connection_, dataSource_);
-  SetQueryTimeout(*stmt_);
-  ExecDirect(*stmt_, "SELECT * FROM " + from, dataSource_);
-  DescribeColumns();
+  stmt_ = &NewStatement();
+  if (driver_ == DriverKind::kPostgres) {
+    // psqlODBC parses and rewrites every date and time, even as text, and
+    // mangles those it cannot read ('infinity', BC dates): those columns
+    // come as PostgreSQL's own text instead.
+    if (!Execute(*stmt_, "SELECT * FROM " + from + " WHERE 1=0"))
+      ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
+    DescribeColumns();
+    Close(*stmt_);
+    if (!Execute(*stmt_, "SELECT " + SelectList(QuoteCharacter(connection_, driver_)) + " FROM " + from))
+      ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
+  } else {
+    if (!Execute(*stmt_, "SELECT * FROM " + from))
+      ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
+    DescribeColumns();
+  }
   BindBlock();
 }
 
-void OdbcTable::Connect(const std::optional<Login>& login) {
+void OdbcTable::Connect(const DataSourceProfile& profile, const std::optional<Login>& login) {
   SQLSetConnectAttr(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
-  SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(kQueryTimeoutSeconds),
-                    0);
+  SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout_), 0);
   // The password goes into this string only, which wipes itself.
-  platform::SecretText text("DSN=" + dataSource_ + ";");
+  platform::SecretText text("DSN=" + dataSource_ + ";" + TuningKeys(driver_, profile));
   if (login) {
     text.Append("UID=");
     AppendValue(login->user, text);
@@ -197,21 +260,102 @@ void OdbcTable::Connect(const std::optional<Login>& login) {
   connection_.Connect(text.View());
 }
 
+SQLRETURN OdbcTable::Bounded(const std::function<SQLRETURN()>& call) {
+  if (!fetcher_) return call();
+  SQLRETURN rc = SQL_ERROR;
+  switch (fetcher_->Run(call, rc)) {
+    case CallOutcome::kReturned: return rc;
+    case CallOutcome::kTimedOut:
+      ThrowOdbcError("The data source did not answer within " + std::to_string(timeout_) + " seconds" +
+                     DataSourceLine(dataSource_));
+    case CallOutcome::kFaulted: break;
+  }
+  ThrowOdbcError("The ODBC driver failed with an invalid memory access; the connection to the data source is lost" +
+                 DataSourceLine(dataSource_));
+}
+
+Statement& OdbcTable::NewStatement() {
+  session_->statements.push_back(std::make_unique<Statement>(connection_, dataSource_));
+  Statement& stmt = *session_->statements.back();
+  SetQueryTimeout(stmt, timeout_);
+  return stmt;
+}
+
+void OdbcTable::Close(const Statement& stmt) {
+  const SQLHSTMT s = stmt.get();
+  Bounded([s] { return SQLFreeStmt(s, SQL_CLOSE); });
+}
+
+bool OdbcTable::Execute(Statement& stmt, const std::string& sql) {
+  session_->sql = Wide(sql);
+  const SQLHSTMT s = stmt.get();
+  SQLWCHAR* text = WideArg(session_->sql);
+  const auto length = static_cast<SQLINTEGER>(session_->sql.size());
+  return SQL_SUCCEEDED(Bounded([s, text, length] { return SQLExecDirectW(s, text, length); }));
+}
+
+std::vector<TableEntry> OdbcTable::ListTables() {
+  const Statement& stmt = NewStatement();
+  const SQLHSTMT s = stmt.get();
+  Check(Bounded([s] { return SQLTablesW(s, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }), SQL_HANDLE_STMT, s,
+        dataSource_, "Cannot list the tables");
+  std::vector<TableEntry> tables;
+  while (true) {
+    const SQLRETURN rc = Bounded([s] { return SQLFetch(s); });
+    if (rc == SQL_NO_DATA) break;
+    Check(rc, SQL_HANDLE_STMT, s, dataSource_, "Cannot list the tables");
+    tables.push_back(TableEntry{TextColumn(stmt, 2), TextColumn(stmt, 3), TextColumn(stmt, 1)});
+  }
+  Close(stmt);
+  return tables;
+}
+
 TableEntry OdbcTable::FindTable(const std::string& tableName) {
-  if (auto found = ResolveTableName(tableName, ListTables(connection_, dataSource_))) return *found;
-  ThrowOdbcError("Table does not exist.\r\nTable: " + Ansi(tableName) + DataSourceLine(dataSource_));
+  if (auto found = ResolveTableName(tableName, ListTables())) return *found;
+  // Not listed: the name as the database would read it. A listing can come
+  // back empty without a word (SQLite's, of a locked or damaged file): the
+  // database's answer to a query on the name tells what is wrong.
+  const TableEntry asWritten = TableAsWritten(tableName);
+  Statement& probe = NewStatement();
+  if (Execute(probe, "SELECT * FROM " + QualifiedName(asWritten, QuoteCharacter(connection_, driver_)) + " WHERE 1=0")) {
+    Close(probe);
+    return asWritten;
+  }
+  std::string said = DiagnosticText(SQL_HANDLE_STMT, probe.get());
+  if (said.empty()) said = "Table does not exist.";
+  ThrowOdbcError(said + "\r\nTable: " + Ansi(tableName) + DataSourceLine(dataSource_));
 }
 
 void OdbcTable::CountRecords(const std::string& from) {
-  Statement count(connection_, dataSource_);
-  SetQueryTimeout(count);
-  ExecDirect(count, "SELECT COUNT(*) FROM " + from, dataSource_);
-  SQLBIGINT n = -1;
+  Statement& count = NewStatement();
+  if (!Execute(count, "SELECT COUNT(*) FROM " + from))
+    ThrowCallFailure(SQL_HANDLE_STMT, count.get(), dataSource_, "The statement failed");
+  // As text: mdbtools' driver gives text whatever type is asked for.
+  char text[32] = {};
   SQLLEN ind = 0;
-  Check(SQLFetch(count.get()), SQL_HANDLE_STMT, count.get(), dataSource_, "Cannot count the records");
-  Check(SQLGetData(count.get(), 1, SQL_C_SBIGINT, &n, sizeof n, &ind), SQL_HANDLE_STMT, count.get(), dataSource_,
+  const SQLHSTMT s = count.get();
+  Check(Bounded([s] { return SQLFetch(s); }), SQL_HANDLE_STMT, s, dataSource_, "Cannot count the records");
+  Check(SQLGetData(s, 1, SQL_C_CHAR, text, sizeof text, &ind), SQL_HANDLE_STMT, s, dataSource_,
         "Cannot count the records");
-  recordCount_ = ind == SQL_NULL_DATA || n < 0 || n > INT32_MAX ? -1 : static_cast<int32_t>(n);
+  Close(count);
+  char* end = nullptr;
+  const long long n = ind == SQL_NULL_DATA ? -1 : std::strtoll(text, &end, 10);
+  recordCount_ = end == text || n < 0 || n > INT32_MAX ? -1 : static_cast<int32_t>(n);
+}
+
+std::string OdbcTable::SelectList(const std::string& quote) const {
+  std::string list;
+  size_t k = 0;
+  for (size_t column = 0; column < columnNames_.size(); ++column) {
+    if (!list.empty()) list += ", ";
+    const std::string name = QuoteIdentifier(columnNames_[column], quote);
+    while (k < plans_.size() && plans_[k].number < column + 1) ++k;
+    const bool dateOrTime = k < plans_.size() && plans_[k].number == column + 1 &&
+                            (plans_[k].fetch == Fetch::kDate || plans_[k].fetch == Fetch::kTime ||
+                             plans_[k].fetch == Fetch::kTimestamp);
+    list += dateOrTime ? "CAST(" + name + " AS text) AS " + name : name;
+  }
+  return list;
 }
 
 void OdbcTable::DescribeColumns() {
@@ -234,10 +378,12 @@ void OdbcTable::DescribeColumns() {
     SQLLEN isUnsigned = SQL_FALSE;
     SQLColAttributeW(stmt_->get(), number, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
     c.isUnsigned = isUnsigned == SQL_TRUE;
-    ansi_.Append(std::u16string_view(reinterpret_cast<const char16_t*>(name.data()),
-                                     std::min(static_cast<size_t>(nameLength), name.size() - 1)),
-                 c.name);
-    if (auto plan = PlanColumn(c, number, ansi_.MaxBytesPerChar())) {
+    if (!WidthsHold(driver_)) c.typeName = TypeName(*stmt_, number);
+    const std::u16string_view wideName(reinterpret_cast<const char16_t*>(name.data()),
+                                       std::min(static_cast<size_t>(nameLength), name.size() - 1));
+    ansi_.Append(wideName, c.name);
+    columnNames_.push_back(platform::Utf16ToUtf8(wideName));
+    if (auto plan = PlanColumn(c, number, ansi_.MaxBytesPerChar(), WidthsHold(driver_))) {
       plans_.push_back(*plan);
       fields_.push_back(plan->field);
     }
@@ -267,10 +413,15 @@ void OdbcTable::BindBlock() {
   SQLULEN actual = 0;
   if (SQL_SUCCEEDED(SQLGetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, &actual, 0, nullptr)) && actual >= 1) blockRows_ = actual;
   rowStatus_.assign(blockRows_, SQL_ROW_SUCCESS);
-  Check(SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.data(), 0), SQL_HANDLE_STMT, s, dataSource_,
-        "Cannot set up the fetch");
-  Check(SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), SQL_HANDLE_STMT, s, dataSource_,
-        "Cannot set up the fetch");
+  // A driver that refuses the row status or the fetched count (mdbtools')
+  // reads a row at a time.
+  if (!SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.data(), 0)) ||
+      !SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0))) {
+    blockRows_ = 1;
+    SQLSetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0);
+    SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+  }
   for (size_t k = 0; k < plans_.size(); ++k) {
     const ColumnPlan& p = plans_[k];
     ColumnBuffer& b = buffers_[k];
@@ -285,7 +436,11 @@ void OdbcTable::BindBlock() {
 
 void OdbcTable::FetchBlock() {
   fetched_ = 0;
-  const SQLRETURN rc = SQLFetch(stmt_->get());
+  // Some drivers leave the indicator of a non-null value as it was (MariaDB's
+  // for BIT): each fetch starts from "not null".
+  for (size_t k = 0; k < firstUnbound_; ++k) std::fill(buffers_[k].indicators.begin(), buffers_[k].indicators.end(), 0);
+  const SQLHSTMT s = stmt_->get();
+  const SQLRETURN rc = Bounded([s] { return SQLFetch(s); });
   if (rc == SQL_NO_DATA) {
     done_ = true;
     return;
@@ -343,7 +498,11 @@ void OdbcTable::ReadWhole(size_t k) {
     const size_t room = static_cast<size_t>(kPieceBytes) - terminator;
     const size_t got = ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(room) ? room : static_cast<size_t>(ind);
     if (terminator != 0) {
-      wide.append(reinterpret_cast<const char16_t*>(piece_.data()), got / sizeof(SQLWCHAR));
+      // A short indicator yields to the terminator (MariaDB's, for some letters).
+      const auto* units = reinterpret_cast<const char16_t*>(piece_.data());
+      size_t n = got / sizeof(SQLWCHAR);
+      while (n < room / sizeof(SQLWCHAR) && units[n] != 0) ++n;
+      wide.append(units, n);
     } else {
       b.whole.append(reinterpret_cast<const char*>(piece_.data()), got);
     }
@@ -352,12 +511,36 @@ void OdbcTable::ReadWhole(size_t k) {
   if (terminator != 0) ansi_.Append(wide, b.whole);
 }
 
+const uint8_t* OdbcTable::ValueOf(size_t index) const {
+  const SQLULEN row = index < firstUnbound_ ? current_ : 0;
+  return buffers_[index].data.data() + row * plans_[index].bufferBytes;
+}
+
+SQLLEN OdbcTable::IndicatorOf(size_t index) const {
+  return buffers_[index].indicators[index < firstUnbound_ ? current_ : 0];
+}
+
 bool OdbcTable::ReadField(size_t index, uint8_t* area) {
   if (!started_ || done_ || index >= plans_.size() || IsWholeValueFetch(plans_[index].fetch)) ThrowNoSuchField();
   const ColumnPlan& p = plans_[index];
-  const ColumnBuffer& b = buffers_[index];
-  const SQLULEN row = index < firstUnbound_ ? current_ : 0;
-  return StoreValue(p, b.data.data() + row * p.bufferBytes, b.indicators[row], ansi_, area);
+  switch (StoreValue(p, ValueOf(index), IndicatorOf(index), ansi_, area)) {
+    case Stored::kValue: return true;
+    case Stored::kNull: return false;
+    case Stored::kOwnText:
+      if (OwnTextOf(p, ValueOf(index)).size() > kMaxOwnText) break;
+      return false;
+    case Stored::kCut:
+      ThrowOdbcError("The value of field '" + p.field.name + "' is longer than the driver delivers" +
+                     DataSourceLine(dataSource_));
+  }
+  ThrowOdbcError("Value of field '" + p.field.name + "' is out of range" + DataSourceLine(dataSource_));
+}
+
+std::string_view OdbcTable::OwnText(size_t index) const {
+  if (!started_ || done_ || index >= plans_.size() || IsWholeValueFetch(plans_[index].fetch) ||
+      IndicatorOf(index) == SQL_NULL_DATA)
+    return {};
+  return OwnTextOf(plans_[index], ValueOf(index));
 }
 
 const std::string& OdbcTable::Whole(size_t index) const {
@@ -386,8 +569,7 @@ bool IsDataSourceName(const std::string& name) {
 
 std::unique_ptr<TableDriver> OpenOdbcTable(const std::string& dataSource, const std::string& tableName,
                                            const std::optional<Login>& login) {
-  ProfileOf(dataSource);
-  return std::make_unique<OdbcTable>(dataSource, tableName, login);
+  return std::make_unique<OdbcTable>(dataSource, ProfileOf(dataSource), tableName, login);
 }
 
 std::optional<std::string> UserToAskFor(const std::string& dataSource) {

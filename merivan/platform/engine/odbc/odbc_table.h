@@ -15,12 +15,15 @@ struct Login {
   platform::SecretText password;
 };
 
-// Seconds a data source may take to accept the login, and one statement to answer.
+// Seconds a data source may take to accept the login, and, unless its
+// QueryTimeout key says otherwise, each later call that waits for it (the
+// listing, the count, the query, every fetch of rows).
 constexpr long kLoginTimeoutSeconds = 20;
 constexpr long kQueryTimeoutSeconds = 120;
 
 // Opens table `tableName` of data source `dataSource` (both UTF-8) with
-// "DSN=NAME;" and, when `login` is given, its user and password. Counts
+// "DSN=NAME;", the keys a stock driver needs that the data source lacks
+// (odbc_driver.h) and, when `login` is given, its user and password. Counts
 // the records first, then reads them in blocks of rows. Fails with an
 // engine error: "Unknown database alias: NAME" when no odbc.ini defines the
 // data source, the driver's diagnostics otherwise.

@@ -35,13 +35,15 @@ std::optional<TableEntry> Match(const std::string& form, const std::vector<Table
     return ignoreCase ? Folded(a) == Folded(b) : a == b;
   };
   for (const TableEntry& t : tables) {
-    if (!t.schema.empty() && same(t.schema + "." + t.name, form)) return t;
+    for (const std::string* qualifier : {&t.schema, &t.catalog}) {
+      if (!qualifier->empty() && same(*qualifier + "." + t.name, form)) return TableEntry{*qualifier, t.name, ""};
+    }
   }
   std::optional<TableEntry> found;
   for (const TableEntry& t : tables) {
     if (!same(t.name, form)) continue;
-    if (found && found->schema != t.schema) return TableEntry{"", found->name};
-    if (!found) found = t;
+    if (found && found->schema != t.schema) return TableEntry{"", found->name, ""};
+    if (!found) found = TableEntry{t.schema, t.name, ""};
   }
   return found;
 }
@@ -55,6 +57,13 @@ std::optional<TableEntry> ResolveTableName(const std::string& requested, const s
     }
   }
   return std::nullopt;
+}
+
+TableEntry TableAsWritten(const std::string& requested) {
+  const std::string name = NameForms(requested).back();
+  const size_t dot = name.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return TableEntry{"", name, ""};
+  return TableEntry{name.substr(0, dot), name.substr(dot + 1), ""};
 }
 
 std::string QuoteIdentifier(const std::string& identifier, const std::string& quote) {

@@ -38,6 +38,32 @@ TEST(TableName, Schemas) {
   EXPECT_EQ(Resolved("nowhere.adresati", tables), "none");
 }
 
+// MariaDB lists its database as the catalog, SQLite neither.
+TEST(TableName, Catalogs) {
+  const std::vector<TableEntry> tables = {{"", "typy", "adresy"}, {"", "jine", "adresy"}};
+  EXPECT_EQ(Resolved("adresy.typy", tables), "adresy|typy");
+  EXPECT_EQ(Resolved("ADRESY.Typy.db", tables), "adresy|typy");
+  EXPECT_EQ(Resolved("typy", tables), "typy");
+  EXPECT_EQ(Resolved("jinde.typy", tables), "none");
+}
+
+TEST(TableName, AsWritten) {
+  const struct {
+    const char* requested;
+    const char* schema;
+    const char* name;
+  } cases[] = {
+      {"main.adresati", "main", "adresati"}, {"main.adresati.db", "main", "adresati"},
+      {"chybí", "", "chybí"},               {"a.b.c", "a", "b.c"},
+      {".x", "", ".x"},                     {"x.", "", "x."},
+  };
+  for (const auto& c : cases) {
+    const TableEntry t = TableAsWritten(c.requested);
+    EXPECT_EQ(t.schema, c.schema) << c.requested;
+    EXPECT_EQ(t.name, c.name) << c.requested;
+  }
+}
+
 TEST(TableName, Quoting) {
   EXPECT_EQ(QuoteIdentifier("adresati", "\""), "\"adresati\"");
   EXPECT_EQ(QuoteIdentifier("a\"b", "\""), "\"a\"\"b\"");

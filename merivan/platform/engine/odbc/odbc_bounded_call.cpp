@@ -1,0 +1,122 @@
+#include "merivan/platform/engine/odbc/odbc_bounded_call.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace merivan::engine::odbc {
+
+namespace {
+
+// The flag of the call running on this thread, while it runs in the driver.
+thread_local std::atomic<bool>* tCallFault = nullptr;
+
+// The handlers the process had before ours: a fault outside a driver call
+// goes to them. Written once, before any thread could fault.
+struct sigaction gPreviousSegv;
+struct sigaction gPreviousBus;
+
+void OnFault(int signal, siginfo_t*, void*) {
+  if (std::atomic<bool>* fault = tCallFault) {
+    // A fault in the driver: tell the waiting caller and stop this thread
+    // where it is, keeping whatever the driver held.
+    fault->store(true);
+    for (;;) pause();
+  }
+  // Not ours: the fault happens again on return, under the former handler.
+  sigaction(signal, signal == SIGSEGV ? &gPreviousSegv : &gPreviousBus, nullptr);
+}
+
+void InstallFaultHandler() {
+  static const bool installed = [] {
+    struct sigaction action = {};
+    action.sa_sigaction = OnFault;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &gPreviousSegv);
+    sigaction(SIGBUS, &action, &gPreviousBus);
+    return true;
+  }();
+  (void)installed;
+}
+
+// How often a waiting caller looks for a fault of the call.
+constexpr std::chrono::milliseconds kFaultCheck{50};
+
+}  // namespace
+
+BoundedCaller::BoundedCaller(std::chrono::milliseconds bound, std::shared_ptr<const void> keepAlive)
+    : bound_(bound), state_(std::make_shared<State>()) {
+  InstallFaultHandler();
+  try {
+    thread_ = std::thread(Serve, state_, std::move(keepAlive));
+  } catch (const std::system_error&) {
+    // No thread to spare: the calls run unbounded rather than not at all.
+  }
+}
+
+BoundedCaller::~BoundedCaller() {
+  if (!thread_.joinable()) return;
+  bool abandoned;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    abandoned = state_->abandoned;
+    state_->stop = true;
+  }
+  state_->changed.notify_all();
+  if (abandoned) {
+    thread_.detach();  // it holds the state and the handles until the process ends
+  } else {
+    thread_.join();
+  }
+}
+
+CallOutcome BoundedCaller::Run(const std::function<SQLRETURN()>& call, SQLRETURN& rc) {
+  if (!thread_.joinable()) {
+    rc = call();
+    return CallOutcome::kReturned;
+  }
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  state_->result.reset();
+  state_->call = call;
+  state_->changed.notify_all();
+  const auto deadline = std::chrono::steady_clock::now() + bound_;
+  while (!state_->result) {
+    if (state_->faulted.load()) {
+      state_->abandoned = true;
+      return CallOutcome::kFaulted;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      state_->abandoned = true;
+      return CallOutcome::kTimedOut;
+    }
+    state_->changed.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kFaultCheck, deadline - now));
+  }
+  rc = *state_->result;
+  return CallOutcome::kReturned;
+}
+
+void BoundedCaller::Serve(std::shared_ptr<State> state, [[maybe_unused]] std::shared_ptr<const void> keepAlive) {
+  std::unique_lock<std::mutex> lock(state->mutex);
+  while (true) {
+    state->changed.wait(lock, [&state] { return state->stop || state->call; });
+    if (state->abandoned) {
+      // A call came back after its caller gave up: keep everything it used.
+      state->changed.wait(lock, [] { return false; });
+    }
+    if (state->stop) return;
+    const std::function<SQLRETURN()> call = std::move(state->call);
+    state->call = nullptr;
+    lock.unlock();
+    tCallFault = &state->faulted;
+    const SQLRETURN rc = call();
+    tCallFault = nullptr;
+    lock.lock();
+    state->result = rc;
+    state->changed.notify_all();
+  }
+}
+
+}  // namespace merivan::engine::odbc

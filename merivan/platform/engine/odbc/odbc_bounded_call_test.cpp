@@ -1,0 +1,70 @@
+#include "merivan/platform/engine/odbc/odbc_bounded_call.h"
+
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace merivan::engine::odbc {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(BoundedCaller, ReturnsWhatTheCallReturns) {
+  auto kept = std::make_shared<int>(7);
+  BoundedCaller caller(2s, kept);
+  for (const SQLRETURN expected : {SQL_SUCCESS, SQL_NO_DATA, SQL_ERROR}) {
+    SQLRETURN rc = 99;
+    EXPECT_EQ(caller.Run([expected] { return expected; }, rc), CallOutcome::kReturned);
+    EXPECT_EQ(rc, expected);
+  }
+}
+
+// A call that does not come back within the bound is left to its thread,
+// with what it was given to keep: nothing it uses is freed under it.
+TEST(BoundedCaller, LeavesACallThatOutlastsTheBound) {
+  auto kept = std::make_shared<std::atomic<bool>>(false);
+  std::weak_ptr<std::atomic<bool>> watch = kept;
+  {
+    BoundedCaller caller(100ms, kept);
+    SQLRETURN rc = 99;
+    auto flag = kept;
+    kept.reset();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(caller.Run([flag] {
+                std::this_thread::sleep_for(400ms);
+                flag->store(true);
+                return SQL_SUCCESS;
+              },
+                         rc),
+              CallOutcome::kTimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 300ms);
+  }
+  std::this_thread::sleep_for(600ms);
+  const auto still = watch.lock();
+  ASSERT_TRUE(still);  // kept by the thread for good
+  EXPECT_TRUE(still->load());
+}
+
+// A driver that faults during a call (a null read) ends the call, not the
+// process; the thread stays where it faulted.
+TEST(BoundedCaller, ReportsAFaultInTheCall) {
+  BoundedCaller caller(5s, nullptr);
+  SQLRETURN rc = 99;
+  const auto started = std::chrono::steady_clock::now();
+  // The signal a null read raises, sent to the calling thread as the fault would be.
+  EXPECT_EQ(caller.Run([] {
+              raise(SIGSEGV);
+              return SQL_SUCCESS;
+            },
+                       rc),
+            CallOutcome::kFaulted);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+}
+
+}  // namespace
+}  // namespace merivan::engine::odbc
