@@ -1,9 +1,12 @@
 #pragma once
-// A thread of our own that never takes a signal: the program's handlers (a
-// prompt's Ctrl-C, a terminal's hang-up) must run on the main thread.
+// A thread of our own that never takes a signal sent to the process: the
+// program's handlers (a prompt's Ctrl-C, a terminal's hang-up) must run on
+// the main thread. The signals of a fault in the thread itself stay open: a
+// fault under a blocked one kills the process before any handler runs.
 #include <pthread.h>
 #include <signal.h>
 
+#include <initializer_list>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -18,6 +21,7 @@ template <typename Run>
 std::thread SignalFreeThread(Run&& run) {
   sigset_t all, previous;
   sigfillset(&all);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) sigdelset(&all, fault);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   std::thread thread;
   try {

@@ -110,7 +110,8 @@ bool PlainNumberText(std::string_view text, uint32_t decimals, std::string& plai
     while (i < n && t[i] == ' ') ++i;
     if (i == n || t[i] != '.') return false;
   } else if (t[i] == ',') {
-    if (i - whole > 3) return false;
+    // Thousands never lead with a group of 0: "0,500" is a decimal comma.
+    if (i - whole > 3 || t[whole] == '0') return false;
     while (i < n && t[i] == ',') {
       if (n - i < 4 || !IsDigit(t[i + 1]) || !IsDigit(t[i + 2]) || !IsDigit(t[i + 3])) return false;
       s.append(t.substr(i + 1, 3));

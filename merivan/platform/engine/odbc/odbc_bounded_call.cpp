@@ -3,7 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <system_error>
+#include "merivan/platform/threads/signal_free_thread.h"
 
 namespace merivan::engine::odbc {
 
@@ -49,11 +49,8 @@ constexpr std::chrono::milliseconds kFaultCheck{50};
 BoundedCaller::BoundedCaller(std::chrono::milliseconds bound, std::shared_ptr<const void> keepAlive)
     : bound_(bound), state_(std::make_shared<State>()) {
   InstallFaultHandler();
-  try {
-    thread_ = std::thread(Serve, state_, std::move(keepAlive));
-  } catch (const std::system_error&) {
-    // No thread to spare: the calls run unbounded rather than not at all.
-  }
+  // Without a thread to spare the calls run unbounded rather than not at all.
+  thread_ = platform::SignalFreeThread([state = state_, keepAlive = std::move(keepAlive)] { Serve(state, keepAlive); });
 }
 
 BoundedCaller::~BoundedCaller() {

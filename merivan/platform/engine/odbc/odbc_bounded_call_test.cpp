@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <atomic>
@@ -22,6 +23,21 @@ TEST(BoundedCaller, ReturnsWhatTheCallReturns) {
     EXPECT_EQ(caller.Run([expected] { return expected; }, rc), CallOutcome::kReturned);
     EXPECT_EQ(rc, expected);
   }
+}
+
+// The calls run on a thread that leaves the process's signals (a prompt's
+// Ctrl-C, a hang-up) to the main thread, and still takes its own faults.
+TEST(BoundedCaller, CallsTakeNoSignalOfTheProcess) {
+  BoundedCaller caller(2s, nullptr);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  SQLRETURN rc = 99;
+  ASSERT_EQ(caller.Run([&blocked] { return pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 ? SQL_SUCCESS : SQL_ERROR; },
+                       rc),
+            CallOutcome::kReturned);
+  ASSERT_EQ(rc, SQL_SUCCESS);
+  for (const int signal : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE}) EXPECT_TRUE(sigismember(&blocked, signal)) << signal;
+  for (const int fault : {SIGSEGV, SIGBUS}) EXPECT_FALSE(sigismember(&blocked, fault)) << fault;
 }
 
 // A call that does not come back within the bound is left to its thread,
