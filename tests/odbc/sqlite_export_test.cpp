@@ -62,15 +62,14 @@ class SqliteAliasTest : public ::testing::Test {
 TEST_F(SqliteAliasTest, EveryMappedTypeWithNullsAndCzechText) {
   const RunResult r = Export("lite", "typy");
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  const std::string bytes255 = "ABCD" + std::string(251, '\0');
+  // SQLite keeps any bytes in any column: binary values come whole.
   const std::string expected =
       "t;m;ti;si;su;i;iu;bi;r;d;b;dt;tm;ts;vb;lb;bl\r\n" +
       Ansi("\"Žluťoučký\";Řádek 1\r\nŘádek 2;7;-32768;65535;-2147483648;4294967295;9007199254740993;0,5;"
            "0,333333333333333;True;5.3.2002;9:05:09;5.3.2002 14:05:09;") +
-      std::string("\x03\x00\x01\x02\x03\x00;\x00\xff\x00;", 11) + bytes255 + "\r\n" +
+      std::string("\x01\x02\x03;\x00\xff\x00;ABCD\r\n", 14) +
       "\"\"" + std::string(16, ';') + "\r\n" +
-      "\"a;b\"c\";;0;0;0;0;0;0;0;0;False;30.12.1899;0:00:00;5.3.2002;" + std::string(6, '\0') + ";;" +
-      std::string(255, '\0') + "\r\n";
+      "\"a;b\"c\";;0;0;0;0;0;0;0;0;False;30.12.1899;0:00:00;5.3.2002;;;\r\n";
   EXPECT_EQ(ReadFile(out_), expected);
 }
 
@@ -233,13 +232,14 @@ TEST_F(SqliteAliasTest, BadInput) {
 // "main.table" names the table as SQLite itself reads it.
 TEST_F(SqliteAliasTest, DeclaredWidthsAndMainSchema) {
   SqliteExec(odbc_ / "lite.sqlite", R"(
-    CREATE TABLE adresati (jmeno varchar(5), castka decimal(10,2));
-    INSERT INTO adresati VALUES ('delsi nez pet', 123456789012.345);
+    CREATE TABLE adresati (jmeno varchar(5), castka decimal(10,2), vb varbinary(4), bl blob);
+    INSERT INTO adresati VALUES ('delsi nez pet', 123456789012.345, x'0102030405', zeroblob(1000));
   )");
+  const std::string line = "\"delsi nez pet\";123456789012,345;\x01\x02\x03\x04\x05;" + std::string(1000, '\0');
   for (const char* table : {"adresati", "main.adresati", "MAIN.Adresati.db"}) {
     const RunResult r = Export("lite", table);
     EXPECT_EQ(r.exitStatus, 0) << table << ": " << r.err;
-    EXPECT_EQ(ReadFile(out_), "jmeno;castka\r\n\"delsi nez pet\";123456789012,345\r\n") << table;
+    EXPECT_EQ(ReadFile(out_), "jmeno;castka;vb;bl\r\n" + line + "\r\n") << table;
   }
 }
 

@@ -58,8 +58,11 @@ ColumnPlan DateTimePlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnK
   return p;
 }
 
-ColumnPlan BinaryPlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKind type) {
-  if (c.size == 0 || c.size > static_cast<SQLULEN>(kMaxBytesSize)) return Plan(c, number, ColumnKind::kBlob, 0, Fetch::kLongBinary, SQL_C_BINARY, 0);
+// A driver whose widths do not hold (SQLite keeps any bytes in any column and
+// calls a blob 255 bytes wide) gives every binary column whole, as a blob.
+ColumnPlan BinaryPlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKind type, bool widthsHold) {
+  if (!widthsHold || c.size == 0 || c.size > static_cast<SQLULEN>(kMaxBytesSize))
+    return Plan(c, number, ColumnKind::kBlob, 0, Fetch::kLongBinary, SQL_C_BINARY, 0);
   return Plan(c, number, type, static_cast<int>(c.size), Fetch::kBinary, SQL_C_BINARY, c.size);
 }
 
@@ -115,9 +118,9 @@ std::optional<ColumnPlan> PlanColumn(const ColumnDescription& c, SQLUSMALLINT nu
     case SQL_TIMESTAMP:
       return DateTimePlan(c, number, ColumnKind::kDateTime, Fetch::kTimestamp);
     case SQL_BINARY:
-      return BinaryPlan(c, number, ColumnKind::kBytes);
+      return BinaryPlan(c, number, ColumnKind::kBytes, widthsHold);
     case SQL_VARBINARY:
-      return BinaryPlan(c, number, ColumnKind::kVarBytes);
+      return BinaryPlan(c, number, ColumnKind::kVarBytes, widthsHold);
     case SQL_LONGVARBINARY:
       return Plan(c, number, ColumnKind::kBlob, 0, Fetch::kLongBinary, SQL_C_BINARY, 0);
     default:

@@ -51,8 +51,8 @@ struct ColumnPlan {
 // column is left out). `maxBytesPerChar` is the ANSI code page's.
 // `widthsHold`: the driver keeps text within the declared width; when it
 // does not (SQLite), every short text column gets the widest string width,
-// and one declared DECIMAL or NUMERIC that the driver reports as text is an
-// exact number.
+// one declared DECIMAL or NUMERIC that the driver reports as text is an
+// exact number, and every binary column is a blob read whole.
 std::optional<ColumnPlan> PlanColumn(const ColumnDescription& column, SQLUSMALLINT number, int maxBytesPerChar,
                                      bool widthsHold = true);
 

@@ -89,6 +89,16 @@ TEST(ColumnPlan, WidthsThatDoNotHold) {
   ASSERT_TRUE(decimal);
   EXPECT_EQ(decimal->fetch, Fetch::kDecimal);
   EXPECT_TRUE(decimal->field.exact);
+  // SQLite calls a blob BINARY of 255 bytes and keeps any bytes in a
+  // varbinary(n): both are read whole.
+  for (const SQLSMALLINT binary : {SQL_BINARY, SQL_VARBINARY}) {
+    d.sqlType = binary;
+    d.size = 255;
+    const auto bytes = PlanColumn(d, 1, 2, false);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->field.type, ColumnKind::kBlob) << binary;
+    EXPECT_EQ(bytes->fetch, Fetch::kLongBinary) << binary;
+  }
 }
 
 }  // namespace

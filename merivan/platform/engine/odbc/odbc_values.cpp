@@ -186,6 +186,7 @@ Stored StoreValue(const ColumnPlan& plan, const uint8_t* value, SQLLEN indicator
     }
     case Fetch::kBinary: {
       const auto size = static_cast<size_t>(plan.field.size);
+      if (IsCut(indicator, size)) return Stored::kCut;
       const size_t n = Received(indicator, size, 0);
       if (plan.field.type == ColumnKind::kVarBytes) {
         StoreInt16(static_cast<int16_t>(n), area);
