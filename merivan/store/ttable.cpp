@@ -81,6 +81,8 @@ void TTable::Open() {
       fieldIndex_.emplace(FieldNameKey(fieldDefs_[k].Name), static_cast<size_t>(k));
     }
     area_.assign(areaSize, 0);
+    visible_ = 0;
+    lostRecord_ = 0;
     CompileFilter();
     eof_ = false;
     Next();
@@ -185,6 +187,16 @@ int64_t LostIn(const uint8_t* stored, const uint8_t* text, size_t n) {
 }  // namespace
 
 std::optional<LostCharacters> TTable::FindLostCharacters() {
+  if (const std::optional<engine::LostText> own = driver_ ? driver_->Lost() : std::nullopt) {
+    LostCharacters lost;
+    lost.count = own->count;
+    if (own->count == 0) return lost;
+    if (compiled_) NoteLostRecord();
+    lost.record = compiled_ ? lostRecord_ : own->row;
+    const auto k = std::find(driverIndex_.begin(), driverIndex_.end(), own->index);
+    if (k != driverIndex_.end()) lost.field = fieldDefs_[static_cast<int>(k - driverIndex_.begin())].Name;
+    return lost;
+  }
   struct TextColumn {
     size_t index;
     int size;
@@ -230,15 +242,26 @@ std::optional<LostCharacters> TTable::FindLostCharacters() {
 
 void TTable::Next() {
   if (eof_) return;
+  if (compiled_) NoteLostRecord();
   CallEngine([this] {
     while (true) {
       if (!driver_->Next()) {
         eof_ = true;
         return;
       }
-      if (!compiled_ || compiled_->Matches(*driver_, area_.data())) return;
+      if (!compiled_) return;
+      if (compiled_->Matches(*driver_, area_.data())) {
+        ++visible_;
+        return;
+      }
     }
   });
+}
+
+void TTable::NoteLostRecord() {
+  if (lostRecord_ != 0) return;
+  const std::optional<engine::LostText> lost = driver_->Lost();
+  if (lost && lost->count > 0) lostRecord_ = visible_;
 }
 
 TField* TTable::FindField(const std::string& name) {
