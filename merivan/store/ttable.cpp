@@ -83,6 +83,7 @@ void TTable::Open() {
     area_.assign(areaSize, 0);
     visible_ = 0;
     lostRecord_ = 0;
+    watchLost_ = driver_->Lost().has_value();
     CompileFilter();
     eof_ = false;
     Next();
@@ -191,7 +192,7 @@ std::optional<LostCharacters> TTable::FindLostCharacters() {
     LostCharacters lost;
     lost.count = own->count;
     if (own->count == 0) return lost;
-    if (compiled_) NoteLostRecord();
+    if (watchLost_ && compiled_) NoteLostRecord();
     lost.record = compiled_ ? lostRecord_ : own->row;
     const auto k = std::find(driverIndex_.begin(), driverIndex_.end(), own->index);
     if (k != driverIndex_.end()) lost.field = fieldDefs_[static_cast<int>(k - driverIndex_.begin())].Name;
@@ -242,7 +243,7 @@ std::optional<LostCharacters> TTable::FindLostCharacters() {
 
 void TTable::Next() {
   if (eof_) return;
-  if (compiled_) NoteLostRecord();
+  if (watchLost_ && compiled_) NoteLostRecord();
   CallEngine([this] {
     while (true) {
       if (!driver_->Next()) {
@@ -259,9 +260,10 @@ void TTable::Next() {
 }
 
 void TTable::NoteLostRecord() {
-  if (lostRecord_ != 0) return;
   const std::optional<engine::LostText> lost = driver_->Lost();
-  if (lost && lost->count > 0) lostRecord_ = visible_;
+  if (!lost || lost->count == 0) return;
+  lostRecord_ = visible_;
+  watchLost_ = false;
 }
 
 TField* TTable::FindField(const std::string& name) {

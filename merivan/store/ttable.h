@@ -123,6 +123,7 @@ class TTable {
   bool eof_ = true;
   int64_t visible_ = 0;     // records the filter passed so far
   int64_t lostRecord_ = 0;  // the visible record of the first lost character, 0 before it
+  bool watchLost_ = false;  // the reader counts lost characters, and none was met yet
 };
 
 }  // namespace merivan
