@@ -81,6 +81,9 @@ void TTable::Open() {
       fieldIndex_.emplace(FieldNameKey(fieldDefs_[k].Name), static_cast<size_t>(k));
     }
     area_.assign(areaSize, 0);
+    visible_ = 0;
+    lostRecord_ = 0;
+    watchLost_ = driver_->Lost().has_value();
     CompileFilter();
     eof_ = false;
     Next();
@@ -185,6 +188,16 @@ int64_t LostIn(const uint8_t* stored, const uint8_t* text, size_t n) {
 }  // namespace
 
 std::optional<LostCharacters> TTable::FindLostCharacters() {
+  if (const std::optional<engine::LostText> own = driver_ ? driver_->Lost() : std::nullopt) {
+    LostCharacters lost;
+    lost.count = own->count;
+    if (own->count == 0) return lost;
+    if (watchLost_ && compiled_) NoteLostRecord();
+    lost.record = compiled_ ? lostRecord_ : own->row;
+    const auto k = std::find(driverIndex_.begin(), driverIndex_.end(), own->index);
+    if (k != driverIndex_.end()) lost.field = fieldDefs_[static_cast<int>(k - driverIndex_.begin())].Name;
+    return lost;
+  }
   struct TextColumn {
     size_t index;
     int size;
@@ -230,15 +243,27 @@ std::optional<LostCharacters> TTable::FindLostCharacters() {
 
 void TTable::Next() {
   if (eof_) return;
+  if (watchLost_ && compiled_) NoteLostRecord();
   CallEngine([this] {
     while (true) {
       if (!driver_->Next()) {
         eof_ = true;
         return;
       }
-      if (!compiled_ || compiled_->Matches(*driver_, area_.data())) return;
+      if (!compiled_) return;
+      if (compiled_->Matches(*driver_, area_.data())) {
+        ++visible_;
+        return;
+      }
     }
   });
+}
+
+void TTable::NoteLostRecord() {
+  const std::optional<engine::LostText> lost = driver_->Lost();
+  if (!lost || lost->count == 0) return;
+  lostRecord_ = visible_;
+  watchLost_ = false;
 }
 
 TField* TTable::FindField(const std::string& name) {

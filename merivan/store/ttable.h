@@ -66,8 +66,10 @@ class TTable {
   // gives the count of all its records).
   int32_t RecordCount();
   // The lost characters of the string and memo values of the visible
-  // records, found by a second reading of the table that asks nothing;
-  // nullopt when the table does not open again so, or fails on the way.
+  // records: those the reader counted as the values were read, when it
+  // counts them (engine::TableDriver::Lost), else found by a second reading
+  // of the table that asks nothing; nullopt when the table does not open
+  // again so, or fails on the way.
   std::optional<LostCharacters> FindLostCharacters();
   // True past the last visible record, and while closed.
   bool Eof() const { return eof_; }
@@ -96,6 +98,10 @@ class TTable {
   // visible record; false when it does not open again so or fails on the way.
   template <typename Visit>
   bool ReadAgain(Visit&& visit);
+  // A reader that counts its lost characters numbers their records among
+  // all it read: with a filter, the first one's record among the visible
+  // ones is noted as the table leaves it.
+  void NoteLostRecord();
 
   std::string databaseName_;
   std::string tableName_;
@@ -115,6 +121,9 @@ class TTable {
   std::optional<TableFilter> compiled_;
   std::vector<uint8_t> area_;
   bool eof_ = true;
+  int64_t visible_ = 0;     // records the filter passed so far
+  int64_t lostRecord_ = 0;  // the visible record of the first lost character, 0 before it
+  bool watchLost_ = false;  // the reader counts lost characters, and none was met yet
 };
 
 }  // namespace merivan

@@ -197,6 +197,49 @@ TEST_F(AddressTableTest, FilterMessagesAsForFiles) {
   }
 }
 
+// Characters the output's code page lacks become "?", and the run says so
+// once on stderr after the export, counted as the driver's text is converted
+// (the table is not read twice); a "?" of the data itself is no loss.
+TEST_F(SqliteAliasTest, LostCharactersAreToldOnceAfterTheExport) {
+  SqliteExec(odbc_ / "ztraty.sqlite", R"(
+    CREATE TABLE adresati (Jmeno varchar(20), Aktivni boolean, Poznamka text);
+    INSERT INTO adresati VALUES ('Co?', 1, 'Proč?');
+    INSERT INTO adresati VALUES ('Жена', 0, 'Ж');
+    INSERT INTO adresati VALUES ('Jiří', 1, 'a Ж b €');
+    INSERT INTO adresati VALUES ('Dvořák', 1, NULL);
+    CREATE TABLE otazky (t varchar(5), m text);
+    INSERT INTO otazky VALUES ('Co?', 'Proč?');
+  )");
+  odbc_.AddSqlite("ztraty", odbc_ / "ztraty.sqlite");
+  const auto note = [](const std::string& table, int count, const std::string& field, int record) {
+    const bool one = count == 1;
+    return "merivan: " + std::to_string(count) + (one ? " character of " : " characters of ") + table +
+           (one ? " has" : " have") + " no place in the output's code page and " + (one ? "was" : "were") +
+           " written as \"?\" (the first in field " + field + " of record " + std::to_string(record) + ")\n";
+  };
+  const struct {
+    const char* locale;
+    const char* table;
+    std::string err;
+  } cases[] = {
+      {"cs_CZ.UTF-8", "Adresati", note("Adresati", 6, "Jmeno", 2)},
+      // Only the active records count, numbered as written.
+      {"cs_CZ.UTF-8", "adresati.db", note("adresati.db", 1, "Poznamka", 2)},
+      {"en_US.UTF-8", "adresati.db", note("adresati.db", 4, "Poznamka", 1)},
+      {"cs_CZ.UTF-8", "otazky", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.table);
+    const RunResult r = RunMerivan({"ztraty", c.table, out_}, c.locale);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(ReadFile(out_), Ansi("t;m\r\n\"Co?\";Proč?\r\n"));
+  ASSERT_EQ(RunMerivan({"ztraty", "adresati.db", out_}).exitStatus, 0);
+  EXPECT_EQ(ReadFile(out_), Ansi("Jmeno;Aktivni;Poznamka\r\n\"Co?\";True;Proč?\r\n\"Jiří\";True;a ? b €\r\n"
+                                 "\"Dvořák\";True;\r\n"));
+}
+
 // Each bad input fails with a clear message and exit status 255, and the
 // output file is left as the export leaves it: created, and empty.
 TEST_F(SqliteAliasTest, BadInput) {

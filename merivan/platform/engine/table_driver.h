@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,14 @@ class RecordFormat {
   // a field InRecord.
   virtual bool ReadField(const uint8_t* record, size_t index, uint8_t* area) const = 0;
   virtual size_t ReadText(const uint8_t* record, size_t index, uint8_t* area) const = 0;
+};
+
+// The characters that became "?" in a reader's conversion of its texts to
+// the ANSI code page: how many, and where the first one was.
+struct LostText {
+  int64_t count = 0;
+  size_t index = 0;  // the first one's field
+  int64_t row = 0;   // and its record, among those Next moved to, from 1
 };
 
 class TableDriver {
@@ -106,6 +115,12 @@ class TableDriver {
   // Converts bytes from the table's character set to the ANSI code page, in
   // place and of equal length.
   virtual void ToAnsi(uint8_t* bytes, size_t count) const = 0;
+
+  // A reader whose texts come in another form than its ANSI bytes (wide
+  // characters), so that ReadField and ReadText give the same bytes, counts
+  // what its ReadText and its memos' BlobSize met so far; nullopt for a
+  // reader whose stored bytes show the characters beside the converted ones.
+  virtual std::optional<LostText> Lost() const { return std::nullopt; }
 };
 
 }  // namespace merivan::engine

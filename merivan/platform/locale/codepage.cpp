@@ -58,8 +58,9 @@ int AsianCodePageOf(std::string_view locale) {
 }
 
 // Converts `in` with `cd`, replacing each unconvertible input character by
-// one '?'. `inputIsUtf8` tells how to skip a bad character of the input.
-std::string Convert(iconv_t cd, std::string_view in, bool inputIsUtf8) {
+// one '?' (its offset added to `lostAt` when given). `inputIsUtf8` tells how
+// to skip a bad character of the input.
+std::string Convert(iconv_t cd, std::string_view in, bool inputIsUtf8, std::vector<size_t>* lostAt = nullptr) {
   std::string out;
   out.reserve(in.size() * (inputIsUtf8 ? 1 : 3) + 4);
   char* src = const_cast<char*>(in.data());
@@ -78,6 +79,7 @@ std::string Convert(iconv_t cd, std::string_view in, bool inputIsUtf8) {
     const size_t skip = inputIsUtf8 ? DecodeUtf8(std::string_view(src, left)).length : 1;
     src += skip;
     left -= skip;
+    if (lostAt) lostAt->push_back(out.size());
     out.push_back('?');
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
@@ -199,10 +201,10 @@ const ByteMap& OemToAnsiMap() {
   return map;
 }
 
-std::string Utf8ToCodePage(std::string_view utf8, int codePage) {
+std::string Utf8ToCodePage(std::string_view utf8, int codePage, std::vector<size_t>* lostAt) {
   Iconv cd(IconvName(codePage), "UTF-8");
   if (!cd.ok()) return std::string(utf8);
-  return Convert(cd.cd, utf8, true);
+  return Convert(cd.cd, utf8, true, lostAt);
 }
 
 std::string CodePageToUtf8(std::string_view bytes, int codePage) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace merivan::platform {
 
@@ -41,8 +42,9 @@ std::optional<ByteMap> CodePageTable(int from, int to);
 // OEM to ANSI of the user's code pages, built once (the OemToCharBuffA stand-in).
 const ByteMap& OemToAnsiMap();
 
-// UTF-8 text to a code page, each character it lacks as one '?'.
-std::string Utf8ToCodePage(std::string_view utf8, int codePage);
+// UTF-8 text to a code page, each character it lacks as one '?' (its offset
+// in the result added to `lostAt` when given).
+std::string Utf8ToCodePage(std::string_view utf8, int codePage, std::vector<size_t>* lostAt = nullptr);
 // Bytes of a code page to UTF-8; unassigned bytes become '?'.
 std::string CodePageToUtf8(std::string_view bytes, int codePage);
 // Whether `bytes` is well-formed UTF-8 (plain ASCII is).

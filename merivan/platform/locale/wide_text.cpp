@@ -1,5 +1,8 @@
 #include "merivan/platform/locale/wide_text.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "merivan/platform/locale/codepage.h"
 #include "merivan/platform/locale/dbcs.h"
 #include "merivan/platform/locale/utf8.h"
@@ -84,9 +87,10 @@ Utf16Encoder::Utf16Encoder(int codePage) : codePage_(codePage) {
 
 Utf16Encoder::~Utf16Encoder() = default;
 
-size_t Utf16Encoder::Encode(std::u16string_view text, uint8_t* out, size_t room) const {
+size_t Utf16Encoder::Encode(std::u16string_view text, uint8_t* out, size_t room, size_t* lost) const {
   if (!table_) {
-    const std::string bytes = Utf8ToCodePage(Utf16ToUtf8(text), codePage_);
+    std::vector<size_t> lostAt;
+    const std::string bytes = Utf8ToCodePage(Utf16ToUtf8(text), codePage_, &lostAt);
     // Whole characters only: a lead byte without its trail byte is dropped.
     size_t n = 0;
     const std::bitset<256> lead = LeadBytesOf(codePage_);
@@ -96,10 +100,12 @@ size_t Utf16Encoder::Encode(std::u16string_view text, uint8_t* out, size_t room)
       n += width;
     }
     bytes.copy(reinterpret_cast<char*>(out), n);
+    if (lost) *lost += static_cast<size_t>(std::lower_bound(lostAt.begin(), lostAt.end(), n) - lostAt.begin());
     return n;
   }
   const auto& table = *table_;
   size_t written = 0;
+  size_t missing = 0;
   for (size_t i = 0; i < text.size() && written < room; ++i) {
     const char16_t u = text[i];
     if (u < 0x80) {
@@ -108,15 +114,17 @@ size_t Utf16Encoder::Encode(std::u16string_view text, uint8_t* out, size_t room)
     }
     const uint8_t b = table[u];
     if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;  // one '?' for the pair
+    missing += b == 0;
     out[written++] = b != 0 ? b : '?';
   }
+  if (lost) *lost += missing;
   return written;
 }
 
-void Utf16Encoder::Append(std::u16string_view text, std::string& out) const {
+void Utf16Encoder::Append(std::u16string_view text, std::string& out, size_t* lost) const {
   const size_t at = out.size();
   out.resize(at + text.size() * static_cast<size_t>(MaxBytesPerChar()));
-  out.resize(at + Encode(text, reinterpret_cast<uint8_t*>(&out[at]), out.size() - at));
+  out.resize(at + Encode(text, reinterpret_cast<uint8_t*>(&out[at]), out.size() - at, lost));
 }
 
 }  // namespace merivan::platform

@@ -29,11 +29,13 @@ class Utf16Encoder {
   // Most bytes one character can take (1, or 2 for double-byte code pages).
   int MaxBytesPerChar() const { return table_ ? 1 : 2; }
 
-  // Appends the encoded `text` to `out`.
-  void Append(std::u16string_view text, std::string& out) const;
+  // Appends the encoded `text` to `out`; adds to `lost`, when given, the
+  // count of its characters the code page lacks.
+  void Append(std::u16string_view text, std::string& out, size_t* lost = nullptr) const;
   // Encodes `text` into `out` (at most `room` bytes, whole characters only)
-  // and returns the count written.
-  size_t Encode(std::u16string_view text, uint8_t* out, size_t room) const;
+  // and returns the count written; `lost` as for Append, of the characters
+  // written.
+  size_t Encode(std::u16string_view text, uint8_t* out, size_t room, size_t* lost = nullptr) const;
 
  private:
   int codePage_;

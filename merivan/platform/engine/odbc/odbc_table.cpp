@@ -124,6 +124,7 @@ struct ColumnBuffer {
   std::vector<uint8_t> data;  // rows x plan.bufferBytes
   std::vector<SQLLEN> indicators;
   std::string whole;  // a memo (ANSI) or blob of the current row; empty when NULL
+  size_t lost = 0;     // characters of the memo that became "?"
 };
 
 // The handles of one export and the buffers bound to its result, shared
@@ -150,11 +151,14 @@ class OdbcTable : public TableDriver {
   int32_t RecordCount() const override { return recordCount_; }
   bool Next() override;
   bool ReadField(size_t index, uint8_t* area) override;
+  size_t ReadText(size_t index, uint8_t* area) override;
   std::string_view OwnText(size_t index) const override;
   uint32_t BlobSize(size_t index) override;
   uint32_t ReadBlob(size_t index, uint32_t offset, uint32_t count, uint8_t* dst) override;
   // Text arrives as wide characters and is encoded to ANSI as it is read.
   void ToAnsi(uint8_t*, size_t) const override {}
+  // The characters the conversion of the texts that were read lacked.
+  std::optional<LostText> Lost() const override { return lost_; }
 
  private:
   void Connect(const DataSourceProfile& profile, const std::optional<Login>& login);
@@ -181,6 +185,11 @@ class OdbcTable : public TableDriver {
   // Where the value of column `index` in the current row is.
   const uint8_t* ValueOf(size_t index) const;
   SQLLEN IndicatorOf(size_t index) const;
+  // ReadField, adding to `lost` (when given) the characters of a text the
+  // ANSI code page lacks.
+  bool Read(size_t index, uint8_t* area, size_t* lost);
+  // Counts `count` lost characters of field `index` in the current row.
+  void NoteLost(size_t index, size_t count);
 
   std::string dataSource_;
   DriverKind driver_;
@@ -205,6 +214,8 @@ class OdbcTable : public TableDriver {
   SQLULEN current_ = 0;
   bool started_ = false;
   bool done_ = false;
+  int64_t row_ = 0;  // rows Next moved to
+  LostText lost_;
   std::vector<uint8_t> piece_;
 };
 
@@ -459,11 +470,13 @@ bool OdbcTable::Next() {
   if (done_) return false;
   if (started_ && current_ + 1 < fetched_) {
     ++current_;
+    ++row_;
     return true;
   }
   started_ = true;
   FetchBlock();
   if (done_) return false;
+  ++row_;
   if (firstUnbound_ < plans_.size()) ReadUnbound();
   return true;
 }
@@ -489,6 +502,7 @@ void OdbcTable::ReadWhole(size_t k) {
   const size_t terminator = p.cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 0;
   std::u16string wide;
   b.whole.clear();
+  b.lost = 0;
   while (true) {
     SQLLEN ind = 0;
     const SQLRETURN rc = SQLGetData(stmt_->get(), p.number, p.cType, piece_.data(), kPieceBytes, &ind);
@@ -508,7 +522,7 @@ void OdbcTable::ReadWhole(size_t k) {
     }
     if (rc == SQL_SUCCESS) break;  // with info: more of the value follows
   }
-  if (terminator != 0) ansi_.Append(wide, b.whole);
+  if (terminator != 0) ansi_.Append(wide, b.whole, &b.lost);
 }
 
 const uint8_t* OdbcTable::ValueOf(size_t index) const {
@@ -520,10 +534,29 @@ SQLLEN OdbcTable::IndicatorOf(size_t index) const {
   return buffers_[index].indicators[index < firstUnbound_ ? current_ : 0];
 }
 
-bool OdbcTable::ReadField(size_t index, uint8_t* area) {
+bool OdbcTable::ReadField(size_t index, uint8_t* area) { return Read(index, area, nullptr); }
+
+// The texts the export writes come through here: what they lost is counted
+// as they are converted, once per value written.
+size_t OdbcTable::ReadText(size_t index, uint8_t* area) {
+  size_t lost = 0;
+  if (!Read(index, area, &lost)) return 0;
+  if (lost != 0) NoteLost(index, lost);
+  return StringLengthInArea(area, fields_[index].size);
+}
+
+void OdbcTable::NoteLost(size_t index, size_t count) {
+  if (lost_.count == 0) {
+    lost_.index = index;
+    lost_.row = row_;
+  }
+  lost_.count += static_cast<int64_t>(count);
+}
+
+bool OdbcTable::Read(size_t index, uint8_t* area, size_t* lost) {
   if (!started_ || done_ || index >= plans_.size() || IsWholeValueFetch(plans_[index].fetch)) ThrowNoSuchField();
   const ColumnPlan& p = plans_[index];
-  switch (StoreValue(p, ValueOf(index), IndicatorOf(index), ansi_, area)) {
+  switch (StoreValue(p, ValueOf(index), IndicatorOf(index), ansi_, area, lost)) {
     case Stored::kValue: return true;
     case Stored::kNull: return false;
     case Stored::kOwnText:
@@ -550,6 +583,7 @@ const std::string& OdbcTable::Whole(size_t index) const {
 
 uint32_t OdbcTable::BlobSize(size_t index) {
   const std::string& whole = Whole(index);
+  if (const size_t lost = buffers_[index].lost) NoteLost(index, lost);
   return static_cast<uint32_t>(std::min<size_t>(whole.size(), UINT32_MAX));
 }
 

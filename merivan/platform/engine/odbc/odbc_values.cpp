@@ -123,7 +123,7 @@ std::string_view OwnTextOf(const ColumnPlan& plan, const uint8_t* value) {
 }
 
 Stored StoreValue(const ColumnPlan& plan, const uint8_t* value, SQLLEN indicator, const platform::Utf16Encoder& ansi,
-                  uint8_t* area) {
+                  uint8_t* area, size_t* lost) {
   if (indicator == SQL_NULL_DATA) return Stored::kNull;
   switch (plan.fetch) {
     case Fetch::kText: {
@@ -131,7 +131,7 @@ Stored StoreValue(const ColumnPlan& plan, const uint8_t* value, SQLLEN indicator
       const size_t capacity = plan.bufferBytes / sizeof(SQLWCHAR);
       const size_t units = TextUnits(wide, indicator, capacity);
       if (units == capacity - 1 && IsCut(indicator, plan.bufferBytes - sizeof(SQLWCHAR))) return Stored::kCut;
-      const size_t n = ansi.Encode(std::u16string_view(wide, units), area, static_cast<size_t>(plan.field.size));
+      const size_t n = ansi.Encode(std::u16string_view(wide, units), area, static_cast<size_t>(plan.field.size), lost);
       area[n] = 0;
       return Stored::kValue;
     }

@@ -20,11 +20,12 @@ enum class Stored {
 
 // `value` holds what the driver wrote for one row of a fixed-buffer column
 // (plan.bufferBytes) and `indicator` its length indicator. Text is encoded
-// with `ansi`. A driver's length indicator that falls short of the text it
-// ended with its terminator (MariaDB's, for some letters) yields to the
+// with `ansi`, adding to `lost` (when given) the count of its characters the
+// code page lacks. A driver's length indicator that falls short of the text
+// it ended with its terminator (MariaDB's, for some letters) yields to the
 // terminator.
 Stored StoreValue(const ColumnPlan& plan, const uint8_t* value, SQLLEN indicator, const platform::Utf16Encoder& ansi,
-                  uint8_t* area);
+                  uint8_t* area, size_t* lost = nullptr);
 
 // The text of a value StoreValue found to have no form: the bytes the
 // driver wrote, up to their terminator.
