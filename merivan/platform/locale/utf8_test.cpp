@@ -14,7 +14,9 @@ TEST(DecodeUtf8, BytesDecodeWithOneReplacementCharacterForEachIllFormedSequence)
   for (const testing::Utf8Case& c : testing::Utf8Cases()) {
     EXPECT_EQ(Utf8ToUtf16(c.bytes), c.text) << c.what;
     EXPECT_EQ(IsValidUtf8(c.bytes), c.wellFormed) << c.what;
-    if (c.wellFormed) EXPECT_EQ(Utf16ToUtf8(c.text), c.bytes) << c.what;
+    if (c.wellFormed) {
+      EXPECT_EQ(Utf16ToUtf8(c.text), c.bytes) << c.what;
+    }
   }
 }
 
