@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace merivan::engine::odbc {
@@ -50,19 +51,23 @@ TEST(BoundedCaller, LeavesACallThatOutlastsTheBound) {
     SQLRETURN rc = 99;
     auto flag = kept;
     kept.reset();
+    // The call comes back only when the test lets it, long after the bound.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(caller.Run([flag] {
-                std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(caller.Run([flag, released] {
+                released.wait();
                 flag->store(true);
                 return SQL_SUCCESS;
               },
                          rc),
               CallOutcome::kTimedOut);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 300ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);  // the bound, not the call, ended the wait
+    release.set_value();
   }
-  std::this_thread::sleep_for(600ms);
   const auto still = watch.lock();
   ASSERT_TRUE(still);  // kept by the thread for good
+  for (int i = 0; i < 1000 && !still->load(); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_TRUE(still->load());
 }
 
