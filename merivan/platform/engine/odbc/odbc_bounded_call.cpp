@@ -55,6 +55,12 @@ BoundedCaller::BoundedCaller(std::chrono::milliseconds bound, std::shared_ptr<co
 
 BoundedCaller::~BoundedCaller() {
   if (!thread_.joinable()) return;
+  // A call still running (the caller gave up on its rows early) may end
+  // within the bound; past it, it is left to the thread.
+  if (started_) {
+    SQLRETURN ignored;
+    Wait(ignored);
+  }
   bool abandoned;
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
@@ -69,27 +75,42 @@ BoundedCaller::~BoundedCaller() {
   }
 }
 
-CallOutcome BoundedCaller::Run(const std::function<SQLRETURN()>& call, SQLRETURN& rc) {
+CallOutcome BoundedCaller::Run(std::function<SQLRETURN()> call, SQLRETURN& rc) {
+  Start(std::move(call));
+  return Wait(rc);
+}
+
+void BoundedCaller::Start(std::function<SQLRETURN()> call) {
+  started_ = true;
+  deadline_ = std::chrono::steady_clock::now() + bound_;
   if (!thread_.joinable()) {
-    rc = call();
+    inlineResult_ = call();
+    return;
+  }
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->result.reset();
+  state_->call = std::move(call);
+  state_->changed.notify_all();
+}
+
+CallOutcome BoundedCaller::Wait(SQLRETURN& rc) {
+  started_ = false;
+  if (!thread_.joinable()) {
+    rc = inlineResult_;
     return CallOutcome::kReturned;
   }
   std::unique_lock<std::mutex> lock(state_->mutex);
-  state_->result.reset();
-  state_->call = call;
-  state_->changed.notify_all();
-  const auto deadline = std::chrono::steady_clock::now() + bound_;
   while (!state_->result) {
     if (state_->faulted.load()) {
       state_->abandoned = true;
       return CallOutcome::kFaulted;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) {
+    if (now >= deadline_) {
       state_->abandoned = true;
       return CallOutcome::kTimedOut;
     }
-    state_->changed.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kFaultCheck, deadline - now));
+    state_->changed.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kFaultCheck, deadline_ - now));
   }
   rc = *state_->result;
   return CallOutcome::kReturned;

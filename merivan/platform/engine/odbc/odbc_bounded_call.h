@@ -32,7 +32,12 @@ class BoundedCaller {
   BoundedCaller& operator=(const BoundedCaller&) = delete;
 
   // Runs `call`; its result in `rc` when it returned.
-  CallOutcome Run(const std::function<SQLRETURN()>& call, SQLRETURN& rc);
+  CallOutcome Run(std::function<SQLRETURN()> call, SQLRETURN& rc);
+  // Run in two halves, so that the caller can work while the call runs:
+  // Start hands `call` to the thread (or, without one, runs it at once),
+  // Wait gives its outcome, bounded from the start. One call at a time.
+  void Start(std::function<SQLRETURN()> call);
+  CallOutcome Wait(SQLRETURN& rc);
 
  private:
   struct State {
@@ -47,6 +52,9 @@ class BoundedCaller {
   static void Serve(std::shared_ptr<State> state, std::shared_ptr<const void> keepAlive);
 
   std::chrono::milliseconds bound_;
+  std::chrono::steady_clock::time_point deadline_;  // of the started call
+  bool started_ = false;                             // a call was started and not waited for
+  SQLRETURN inlineResult_ = SQL_ERROR;               // of a call run without the thread
   std::shared_ptr<State> state_;
   std::thread thread_;
 };

@@ -16,6 +16,7 @@
 #include "merivan/platform/engine/odbc/odbc_error.h"
 #include "merivan/platform/engine/odbc/odbc_handles.h"
 #include "merivan/platform/engine/odbc/odbc_profile.h"
+#include "merivan/platform/engine/odbc/odbc_row_blocks.h"
 #include "merivan/platform/engine/odbc/odbc_table_name.h"
 #include "merivan/platform/engine/odbc/odbc_values.h"
 #include "merivan/platform/locale/codepage.h"
@@ -25,11 +26,9 @@ namespace merivan::engine::odbc {
 
 namespace {
 
-// Bytes of bound buffers for one block of rows, and the most rows a block holds.
+// Bytes of buffers for one block of rows, and the most rows a block holds.
 constexpr size_t kBlockBytes = 1 << 20;
 constexpr SQLULEN kMaxBlockRows = 1024;
-// Pieces in which whole values (memos, blobs) are read.
-constexpr SQLLEN kPieceBytes = 64 * 1024;
 
 std::string Ansi(const std::string& utf8) { return platform::Utf8ToCodePage(utf8, platform::AnsiCodePage()); }
 
@@ -119,15 +118,7 @@ long QueryTimeoutOf(const DataSourceProfile& profile) {
   return end != value->c_str() && *end == '\0' && seconds > 0 && seconds <= 86400 ? seconds : kQueryTimeoutSeconds;
 }
 
-// Where a column's values of the current block are.
-struct ColumnBuffer {
-  std::vector<uint8_t> data;  // rows x plan.bufferBytes
-  std::vector<SQLLEN> indicators;
-  std::string whole;  // a memo (ANSI) or blob of the current row; empty when NULL
-  size_t lost = 0;     // characters of the memo that became "?"
-};
-
-// The handles of one export and the buffers bound to its result, shared
+// The handles of one export and the blocks its rows are read into, shared
 // with the thread that fetches: a fetch that outlasts the bound keeps them
 // (BoundedCaller), as the driver may still write there.
 struct Session {
@@ -136,9 +127,9 @@ struct Session {
   Connection connection;
   std::vector<std::unique_ptr<Statement>> statements;  // freed only with the connection
   std::u16string sql;  // the text of the statement being run
-  std::vector<ColumnBuffer> buffers;
-  std::vector<SQLUSMALLINT> rowStatus;
-  SQLULEN fetched = 0;
+  std::unique_ptr<BlockReader> reader;
+  // The block whose lines are made, and the one being filled meanwhile.
+  RowBlock blocks[2];
 };
 
 
@@ -163,7 +154,9 @@ class OdbcTable : public TableDriver {
  private:
   void Connect(const DataSourceProfile& profile, const std::optional<Login>& login);
   // A call that waits for the server, within the timeout; past it the export fails.
-  SQLRETURN Bounded(const std::function<SQLRETURN()>& call);
+  SQLRETURN Bounded(std::function<SQLRETURN()> call);
+  // What a bounded call returned; throws when it timed out or faulted.
+  SQLRETURN Returned(CallOutcome outcome, SQLRETURN rc) const;
   Statement& NewStatement();
   // Ends the result of `stmt`: the SQLite driver steps through one result
   // of a connection at a time, and reads any other whole.
@@ -177,9 +170,14 @@ class OdbcTable : public TableDriver {
   // Every column of the result in order, dates and times cast to text.
   std::string SelectList(const std::string& quote) const;
   void BindBlock();
-  void FetchBlock();
-  void ReadUnbound();
-  void ReadWhole(size_t k);
+  // Starts filling the block after the current one.
+  void StartFill();
+  // Moves to the block being filled, once it is; starts the next.
+  void NextBlock();
+  // Throws what stopped the fill of `block`.
+  [[noreturn]] void ThrowFillFailure(const RowBlock& block) const;
+  // The memos and blobs of the current row, memos encoded to ANSI.
+  void TakeWholes();
   // The memo or blob value of column `index` in the current row.
   const std::string& Whole(size_t index) const;
   // Where the value of column `index` in the current row is.
@@ -204,19 +202,17 @@ class OdbcTable : public TableDriver {
   std::vector<ColumnPlan> plans_;
   std::vector<std::string> columnNames_;  // UTF-8, every column of the result
   std::vector<FieldDescriptor> fields_;
-  std::vector<ColumnBuffer>& buffers_;
-  // Columns from the first whole-value one on are read with SQLGetData, one
-  // row at a time, since drivers need not support it within blocks of rows.
-  size_t firstUnbound_ = 0;
-  SQLULEN blockRows_ = 1;
-  SQLULEN& fetched_;
-  std::vector<SQLUSMALLINT>& rowStatus_;
-  SQLULEN current_ = 0;
+  size_t block_ = 1;        // the current block of the session's two
+  bool filling_ = false;    // the other block is being filled
+  SQLULEN current_ = 0;     // the current row within the block
   bool started_ = false;
   bool done_ = false;
   int64_t row_ = 0;  // rows Next moved to
+  // The memo or blob of each whole-value column in the current row (a memo
+  // in ANSI; empty when NULL), and how many characters of the memo became "?".
+  std::vector<std::string> wholes_;
+  std::vector<size_t> wholeLost_;
   LostText lost_;
-  std::vector<uint8_t> piece_;
 };
 
 OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& profile, const std::string& tableName,
@@ -226,10 +222,7 @@ OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& pro
       timeout_(QueryTimeoutOf(profile)),
       ansi_(platform::AnsiCodePage()),
       session_(std::make_shared<Session>(dataSource)),
-      connection_(session_->connection),
-      buffers_(session_->buffers),
-      fetched_(session_->fetched),
-      rowStatus_(session_->rowStatus) {
+      connection_(session_->connection) {
   Connect(profile, login);
   // A database file on this machine has no server to stop answering: the
   // SQLite driver's own busy timeout bounds its waits.
@@ -271,10 +264,15 @@ void OdbcTable::Connect(const DataSourceProfile& profile, const std::optional<Lo
   connection_.Connect(text.View());
 }
 
-SQLRETURN OdbcTable::Bounded(const std::function<SQLRETURN()>& call) {
+SQLRETURN OdbcTable::Bounded(std::function<SQLRETURN()> call) {
   if (!fetcher_) return call();
   SQLRETURN rc = SQL_ERROR;
-  switch (fetcher_->Run(call, rc)) {
+  const CallOutcome outcome = fetcher_->Run(std::move(call), rc);
+  return Returned(outcome, rc);
+}
+
+SQLRETURN OdbcTable::Returned(CallOutcome outcome, SQLRETURN rc) const {
+  switch (outcome) {
     case CallOutcome::kReturned: return rc;
     case CallOutcome::kTimedOut:
       ThrowOdbcError("The data source did not answer within " + std::to_string(timeout_) + " seconds" +
@@ -399,139 +397,107 @@ void OdbcTable::DescribeColumns() {
       fields_.push_back(plan->field);
     }
   }
-  buffers_.resize(plans_.size());
-  firstUnbound_ = plans_.size();
-  for (size_t k = 0; k < plans_.size(); ++k) {
-    if (IsWholeValueFetch(plans_[k].fetch)) {
-      firstUnbound_ = k;
-      break;
-    }
-  }
+  wholes_.resize(plans_.size());
+  wholeLost_.resize(plans_.size());
 }
 
 void OdbcTable::BindBlock() {
-  size_t rowBytes = 0;
-  for (const ColumnPlan& p : plans_) rowBytes += p.bufferBytes + sizeof(SQLLEN);
-  blockRows_ = firstUnbound_ < plans_.size()
-                   ? 1
-                   : std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), 1, kMaxBlockRows);
-  SQLHSTMT s = stmt_->get();
-  SQLSetStmtAttr(s, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
-  if (!SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0))) {
-    blockRows_ = 1;
-  }
-  // A driver may have settled on another size (01S02): take the one it uses.
-  SQLULEN actual = 0;
-  if (SQL_SUCCEEDED(SQLGetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, &actual, 0, nullptr)) && actual >= 1) blockRows_ = actual;
-  rowStatus_.assign(blockRows_, SQL_ROW_SUCCESS);
-  // A driver that refuses the row status or the fetched count (mdbtools')
-  // reads a row at a time.
-  if (!SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, rowStatus_.data(), 0)) ||
-      !SQL_SUCCEEDED(SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0))) {
-    blockRows_ = 1;
-    SQLSetStmtAttr(s, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0);
-    SQLSetStmtAttr(s, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
-    SQLSetStmtAttr(s, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-  }
-  for (size_t k = 0; k < plans_.size(); ++k) {
-    const ColumnPlan& p = plans_[k];
-    ColumnBuffer& b = buffers_[k];
-    if (IsWholeValueFetch(p.fetch)) continue;
-    b.data.assign(p.bufferBytes * (k < firstUnbound_ ? blockRows_ : 1), 0);
-    b.indicators.assign(k < firstUnbound_ ? blockRows_ : 1, SQL_NULL_DATA);
-    if (k >= firstUnbound_) continue;
-    Check(SQLBindCol(s, p.number, p.cType, b.data.data(), static_cast<SQLLEN>(p.bufferBytes), b.indicators.data()),
-          SQL_HANDLE_STMT, s, dataSource_, "Cannot bind a column");
-  }
+  const SQLHSTMT s = stmt_->get();
+  session_->reader = std::make_unique<BlockReader>(s, plans_, kBlockBytes, kMaxBlockRows);
+  Check(session_->reader->Bind(), SQL_HANDLE_STMT, s, dataSource_, "Cannot bind a column");
 }
 
-void OdbcTable::FetchBlock() {
-  fetched_ = 0;
-  // Some drivers leave the indicator of a non-null value as it was (MariaDB's
-  // for BIT): each fetch starts from "not null".
-  for (size_t k = 0; k < firstUnbound_; ++k) std::fill(buffers_[k].indicators.begin(), buffers_[k].indicators.end(), 0);
-  const SQLHSTMT s = stmt_->get();
-  const SQLRETURN rc = Bounded([s] { return SQLFetch(s); });
-  if (rc == SQL_NO_DATA) {
+void OdbcTable::StartFill() {
+  RowBlock& block = session_->blocks[1 - block_];
+  BlockReader& reader = *session_->reader;
+  filling_ = true;
+  if (!fetcher_) {
+    reader.Fill(block);
+    return;
+  }
+  fetcher_->Start([&reader, &block] {
+    reader.Fill(block);
+    return SQL_SUCCESS;
+  });
+}
+
+void OdbcTable::NextBlock() {
+  const RowBlock& used = session_->blocks[block_];
+  if (started_ && (used.end || used.failure != FillFailure::kNone)) {
+    if (used.failure != FillFailure::kNone) ThrowFillFailure(used);
     done_ = true;
     return;
   }
-  Check(rc, SQL_HANDLE_STMT, stmt_->get(), dataSource_, "Cannot read the records");
-  if (fetched_ == 0) {  // a driver that ignores the fetched-rows pointer
-    fetched_ = 1;
+  if (!filling_) StartFill();
+  filling_ = false;
+  if (fetcher_) {
+    SQLRETURN rc = SQL_SUCCESS;
+    const CallOutcome outcome = fetcher_->Wait(rc);
+    Returned(outcome, rc);
   }
-  for (SQLULEN r = 0; r < fetched_; ++r) {
-    if (rowStatus_[r] == SQL_ROW_ERROR) ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "Cannot read a record");
+  block_ = 1 - block_;
+  const RowBlock& block = session_->blocks[block_];
+  // The next rows are fetched while the lines of these are made.
+  if (!block.end && block.failure == FillFailure::kNone) StartFill();
+  if (block.rows == 0) {
+    if (block.failure != FillFailure::kNone) ThrowFillFailure(block);
+    done_ = true;
   }
-  current_ = 0;
+}
+
+void OdbcTable::ThrowFillFailure(const RowBlock& block) const {
+  switch (block.failure) {
+    case FillFailure::kMemory:
+      ThrowOdbcError("Not enough memory to read the records" + DataSourceLine(dataSource_));
+    case FillFailure::kRecord:
+      ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "Cannot read a record");
+    case FillFailure::kValue:
+      ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "Cannot read a value");
+    case FillFailure::kFetch:
+    case FillFailure::kNone:
+      break;
+  }
+  ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "Cannot read the records");
 }
 
 bool OdbcTable::Next() {
   if (done_) return false;
-  if (started_ && current_ + 1 < fetched_) {
+  if (!started_ || current_ + 1 >= session_->blocks[block_].rows) {
+    NextBlock();
+    started_ = true;
+    if (done_) return false;
+    current_ = 0;
+  } else {
     ++current_;
-    ++row_;
-    return true;
   }
-  started_ = true;
-  FetchBlock();
-  if (done_) return false;
   ++row_;
-  if (firstUnbound_ < plans_.size()) ReadUnbound();
+  TakeWholes();
   return true;
 }
 
-void OdbcTable::ReadUnbound() {
-  for (size_t k = firstUnbound_; k < plans_.size(); ++k) {
-    const ColumnPlan& p = plans_[k];
-    if (IsWholeValueFetch(p.fetch)) {
-      ReadWhole(k);
-      continue;
-    }
-    ColumnBuffer& b = buffers_[k];
-    Check(SQLGetData(stmt_->get(), p.number, p.cType, b.data.data(), static_cast<SQLLEN>(p.bufferBytes),
-                     b.indicators.data()),
-          SQL_HANDLE_STMT, stmt_->get(), dataSource_, "Cannot read a value");
-  }
-}
-
-void OdbcTable::ReadWhole(size_t k) {
-  const ColumnPlan& p = plans_[k];
-  ColumnBuffer& b = buffers_[k];
-  piece_.resize(kPieceBytes);
-  const size_t terminator = p.cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 0;
-  std::u16string wide;
-  b.whole.clear();
-  b.lost = 0;
-  while (true) {
-    SQLLEN ind = 0;
-    const SQLRETURN rc = SQLGetData(stmt_->get(), p.number, p.cType, piece_.data(), kPieceBytes, &ind);
-    if (rc == SQL_NO_DATA) break;
-    Check(rc, SQL_HANDLE_STMT, stmt_->get(), dataSource_, "Cannot read a value");
-    if (ind == SQL_NULL_DATA) break;
-    const size_t room = static_cast<size_t>(kPieceBytes) - terminator;
-    const size_t got = ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(room) ? room : static_cast<size_t>(ind);
-    if (terminator != 0) {
-      // A short indicator yields to the terminator (MariaDB's, for some letters).
-      const auto* units = reinterpret_cast<const char16_t*>(piece_.data());
-      size_t n = got / sizeof(SQLWCHAR);
-      while (n < room / sizeof(SQLWCHAR) && units[n] != 0) ++n;
-      wide.append(units, n);
+void OdbcTable::TakeWholes() {
+  RowBlock& block = session_->blocks[block_];
+  for (size_t k = 0; k < plans_.size(); ++k) {
+    if (!IsWholeValueFetch(plans_[k].fetch)) continue;
+    WholeValue& value = block.wholes[k][current_];
+    std::string& whole = wholes_[k];
+    whole.clear();
+    wholeLost_[k] = 0;
+    if (value.isNull) continue;
+    if (plans_[k].cType == SQL_C_WCHAR) {
+      ansi_.Append(value.text, whole, &wholeLost_[k]);
     } else {
-      b.whole.append(reinterpret_cast<const char*>(piece_.data()), got);
+      whole.swap(value.bytes);
     }
-    if (rc == SQL_SUCCESS) break;  // with info: more of the value follows
   }
-  if (terminator != 0) ansi_.Append(wide, b.whole, &b.lost);
 }
 
 const uint8_t* OdbcTable::ValueOf(size_t index) const {
-  const SQLULEN row = index < firstUnbound_ ? current_ : 0;
-  return buffers_[index].data.data() + row * plans_[index].bufferBytes;
+  return session_->blocks[block_].data[index].data() + current_ * plans_[index].bufferBytes;
 }
 
 SQLLEN OdbcTable::IndicatorOf(size_t index) const {
-  return buffers_[index].indicators[index < firstUnbound_ ? current_ : 0];
+  return session_->blocks[block_].indicators[index][current_];
 }
 
 bool OdbcTable::ReadField(size_t index, uint8_t* area) { return Read(index, area, nullptr); }
@@ -578,12 +544,12 @@ std::string_view OdbcTable::OwnText(size_t index) const {
 
 const std::string& OdbcTable::Whole(size_t index) const {
   if (!started_ || done_ || index >= plans_.size() || !IsWholeValueFetch(plans_[index].fetch)) ThrowNoSuchField();
-  return buffers_[index].whole;
+  return wholes_[index];
 }
 
 uint32_t OdbcTable::BlobSize(size_t index) {
   const std::string& whole = Whole(index);
-  if (const size_t lost = buffers_[index].lost) NoteLost(index, lost);
+  if (const size_t lost = wholeLost_[index]) NoteLost(index, lost);
   return static_cast<uint32_t>(std::min<size_t>(whole.size(), UINT32_MAX));
 }
 
