@@ -76,6 +76,9 @@ class PostgresAliasTest : public PostgresSuite {
       CREATE TABLE dlouha AS SELECT i FROM generate_series(1, 1000000) AS i;
       INSERT INTO okraje VALUES (-9223372036854775808, 'NaN', 0.00000000000000000001, false, '', '{}', '[]',
         '4713-01-01 BC', '23:59:59.999', '2002-03-05 14:05:09.5');
+      CREATE TABLE pamet AS SELECT i, CASE WHEN i % 7 = 0 THEN NULL WHEN i = 1500 THEN repeat('ž', 600000)
+        ELSE repeat('ř', i % 50) || i END AS m, CASE WHEN i % 5 = 0 THEN NULL ELSE 'p' || i END AS t
+        FROM generate_series(1, 3000) AS i;
     )");
   }
 
@@ -122,6 +125,27 @@ TEST_F(PostgresAliasTest, PlainDataSource) {
             "True;" + Ansi("\"" + x300 + "ř\";{" + y300 + "};{\"a\": \"" + z300 + "\"};infinity;24:00:00;-infinity\r\n") +
             "-9223372036854775808;NaN;0,00000000000000000001;False;\"\";{};[];4713-01-01 BC;23:59:59;"
             "5.3.2002 14:05:09\r\n");
+}
+
+// Memos come row by row, a block of rows at a time; a memo larger than a
+// block ends its block early. Every row, NULL and value, arrives in order.
+TEST_F(PostgresAliasTest, MemosAcrossBlocks) {
+  const RunResult r = Export("pg", "pamet");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  std::string expected = "i;m;t\r\n";
+  for (int i = 1; i <= 3000; ++i) {
+    std::string memo;
+    if (i == 1500) {
+      memo = std::string(600000, Ansi("ž")[0]);
+    } else if (i % 7 != 0) {
+      for (int k = 0; k < i % 50; ++k) memo += Ansi("ř");
+      memo += std::to_string(i);
+    }
+    expected += std::to_string(i) + ";" + memo + ";" + (i % 5 == 0 ? "" : "p" + std::to_string(i)) + "\r\n";
+  }
+  const std::string got = ReadFile(out_);
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
 }
 
 // A key the data source sets itself stands.

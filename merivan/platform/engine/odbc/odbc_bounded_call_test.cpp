@@ -87,5 +87,32 @@ TEST(BoundedCaller, ReportsAFaultInTheCall) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
 }
 
+// Started, a call runs while the caller goes on; Wait gives its result.
+TEST(BoundedCaller, CallRunsWhileTheCallerWorks) {
+  BoundedCaller caller(5s, nullptr);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  caller.Start([released] { return released.wait_for(5s) == std::future_status::ready ? SQL_SUCCESS : SQL_ERROR; });
+  release.set_value();  // the caller's own work, which the call waits for
+  SQLRETURN rc = 99;
+  EXPECT_EQ(caller.Wait(rc), CallOutcome::kReturned);
+  EXPECT_EQ(rc, SQL_SUCCESS);
+}
+
+// A caller that goes before waiting for its call waits for it on the way
+// out, so what the call uses is not freed under it.
+TEST(BoundedCaller, GoingWaitsForTheStartedCall) {
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  {
+    BoundedCaller caller(5s, nullptr);
+    caller.Start([ended] {
+      std::this_thread::sleep_for(100ms);
+      ended->store(true);
+      return SQL_SUCCESS;
+    });
+  }
+  EXPECT_TRUE(ended->load());
+}
+
 }  // namespace
 }  // namespace merivan::engine::odbc
