@@ -52,13 +52,14 @@ measure() {  # label, command...
   awk -v u="$user" -v y="$system" -v s="$seconds" 'BEGIN { print u + y, s }' >"$data/last.txt"
 }
 
-# merivan's export of `table` of data source `alias`, its ratios to the
+# merivan's export of `table` (adresati unless given) of data source `alias`, its ratios to the
 # database's own (whose CPU and wall times are in `own`) and the line
 # counts. A server's own export spends its time in the server, which the
 # client's CPU time leaves out: the wall-clock ratio is the one to take there.
-merivan_beside() {  # alias, own "CPU wall" seconds, own output
-  measure "  merivan $1 adresati" env -u DISPLAY LC_ALL=cs_CZ.UTF-8 LOCPATH="$build/locales" \
-    "$build/merivan/merivan" "$1" adresati "$data/out.txt"
+merivan_beside() {  # alias, own "CPU wall" seconds, own output[, table]
+  local table="${4:-adresati}"
+  measure "  merivan $1 $table" env -u DISPLAY LC_ALL=cs_CZ.UTF-8 LOCPATH="$build/locales" \
+    "$build/merivan/merivan" "$1" "$table" "$data/out.txt"
   read -r cpu wall <"$data/last.txt"
   awk -v a="$cpu" -v w="$wall" -v own="$2" 'BEGIN { split(own, o, " ");
     if (o[1] > 0 && o[2] > 0) printf "  ratio: CPU %.2f, wall %.2f (goal 2)\n", a / o[1], w / o[2];
@@ -88,11 +89,19 @@ INSERT INTO adresati SELECT
   i, i * 0.25, date '1950-01-01' + i % 20000, i % 3 <> 0, timestamp '2002-03-05 14:05:09' + i * interval '1 second'
 FROM generate_series(0, $1 - 1) AS i;
 VACUUM ANALYZE adresati;
+CREATE TABLE adresati_text AS SELECT Jmeno::text AS Jmeno, Prijmeni::text AS Prijmeni, Cislo, Castka, Narozen,
+  Aktivni, Zmeneno FROM adresati;
+VACUUM ANALYZE adresati_text;
 SQL
   pg_data_source "pg$1" adresy >>"$ODBCINI"
   echo "PostgreSQL, $1 rows:"
   measure "  psql copy to csv" "${pg_psql[@]}" -c "\\copy adresati TO '$data/out.csv' CSV" adresy
   merivan_beside "pg$1" "$(cat "$data/last.txt")" "$data/out.csv"
+  # The names as `text`, PostgreSQL's usual type, which comes as memos read
+  # row by row.
+  echo "PostgreSQL, $1 rows, names as text:"
+  measure "  psql copy to csv" "${pg_psql[@]}" -c "\\copy adresati_text TO '$data/out.csv' CSV" adresy
+  merivan_beside "pg$1" "$(cat "$data/last.txt")" "$data/out.csv" adresati_text
   pg_stop fast
 }
 
