@@ -99,6 +99,18 @@ void BlockReader::Fill(RowBlock& block) {
   }
 }
 
+bool BlockReader::FetchNext(RowBlock& block) {
+  const SQLRETURN rc = SQLFetch(stmt_);
+  if (rc == SQL_NO_DATA) {
+    block.end = true;
+    return false;
+  }
+  if (SQL_SUCCEEDED(rc)) return true;
+  block.failure = FillFailure::kFetch;
+  block.failedCall = rc;
+  return false;
+}
+
 void BlockReader::FetchArray(RowBlock& block) {
   if (boundTo_ != &block) {
     const SQLRETURN rc = BindTo(block);
@@ -112,16 +124,7 @@ void BlockReader::FetchArray(RowBlock& block) {
   // for BIT): each fetch starts from "not null".
   for (size_t k = 0; k < plans_.size(); ++k) std::fill(block.indicators[k].begin(), block.indicators[k].end(), 0);
   fetched_ = 0;
-  const SQLRETURN rc = SQLFetch(stmt_);
-  if (rc == SQL_NO_DATA) {
-    block.end = true;
-    return;
-  }
-  if (!SQL_SUCCEEDED(rc)) {
-    block.failure = FillFailure::kFetch;
-    block.failedCall = rc;
-    return;
-  }
+  if (!FetchNext(block)) return;
   // A driver that ignores the fetched-rows pointer gave one row.
   const SQLULEN rows = fetched_ == 0 ? 1 : std::min(fetched_, blockRows_);
   for (SQLULEN r = 0; r < rows; ++r) {
@@ -138,16 +141,7 @@ void BlockReader::FetchRows(RowBlock& block) {
   size_t wholeBytes = 0;
   for (SQLULEN r = 0; r < blockRows_ && wholeBytes < blockBytes_; ++r) {
     for (size_t k = 0; k < firstUnbound_; ++k) scratch_.indicators[k][0] = 0;
-    const SQLRETURN rc = SQLFetch(stmt_);
-    if (rc == SQL_NO_DATA) {
-      block.end = true;
-      return;
-    }
-    if (!SQL_SUCCEEDED(rc)) {
-      block.failure = FillFailure::kFetch;
-      block.failedCall = rc;
-      return;
-    }
+    if (!FetchNext(block)) return;
     if (!rowStatus_.empty() && rowStatus_[0] == SQL_ROW_ERROR) {
       block.failure = FillFailure::kRecord;
       block.failedCall = SQL_ERROR;

@@ -54,6 +54,8 @@ class BlockReader {
 
  private:
   void Shape(RowBlock& block, SQLULEN rows) const;
+  // SQLFetch; false, with the block's end or failure set, when no row came.
+  bool FetchNext(RowBlock& block);
   void FetchArray(RowBlock& block);
   void FetchRows(RowBlock& block);
   // The columns of the fetched row from the first unbound one on.
