@@ -7,7 +7,8 @@
 # private ini files; the servers run in the bench folder on sockets of their
 # own. Then SQLite at a tenth of the size, to show the peak does not grow
 # with the table. DATABASES picks some of "sqlite postgres mariadb".
-# usage: bench/odbc/odbc_bench.sh   (Release build in build/bench, BENCH_BUILD_DIR)
+# usage: bench/odbc/odbc_bench.sh   (Release build in build/bench, BENCH_BUILD_DIR;
+# RUNS runs of each command, 5)
 # Goal: at most 2 times the database's own export, peak memory under 30 MB
 # (SQLite and PostgreSQL; MariaDB's connector 3.1.15 holds whole results).
 set -euo pipefail
@@ -41,15 +42,26 @@ FROM n;
 SQL
 }
 
-# Wall time, CPU time (user + system) and peak memory. The ratio is taken
-# of the CPU times, which other work on a shared machine disturbs least.
+# Wall time, CPU time (user + system) and peak memory: the medians of RUNS
+# runs (5), each figure on its own, as one run on a shared machine can be
+# far off. The ratio is taken of the CPU times, which other work on a
+# shared machine disturbs least.
 measure() {  # label, command...
   local label="$1"; shift
-  /usr/bin/time -f "%e %U %S %M" -o "$data/time.txt" "$@"
-  read -r seconds user system kb <"$data/time.txt"
-  awk -v l="$label" -v s="$seconds" -v u="$user" -v y="$system" -v k="$kb" \
-    'BEGIN { printf "%-34s %6.2f s wall %6.2f s CPU  peak %6.1f MB\n", l, s, u + y, k / 1024 }'
-  awk -v u="$user" -v y="$system" -v s="$seconds" 'BEGIN { print u + y, s }' >"$data/last.txt"
+  : >"$data/times.txt"
+  for _ in $(seq "${RUNS:-5}"); do
+    /usr/bin/time -f "%e %U %S %M" -o "$data/time.txt" "$@"
+    awk '{ print $1, $2 + $3, $4 }' "$data/time.txt" >>"$data/times.txt"
+  done
+  local wall cpu kb
+  wall=$(median 1) cpu=$(median 2) kb=$(median 3)
+  awk -v l="$label" -v s="$wall" -v c="$cpu" -v k="$kb" -v n="${RUNS:-5}" \
+    'BEGIN { printf "%-34s %6.2f s wall %6.2f s CPU  peak %6.1f MB  (medians of %d)\n", l, s, c, k / 1024, n }'
+  echo "$cpu $wall" >"$data/last.txt"
+}
+
+median() {  # column of times.txt
+  sort -g -k"$1","$1" "$data/times.txt" | awk -v k="$1" '{ v[NR] = $k } END { print v[int((NR + 1) / 2)] }'
 }
 
 # merivan's export of `table` (adresati unless given) of data source `alias`, its ratios to the
