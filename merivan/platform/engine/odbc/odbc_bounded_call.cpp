@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "merivan/platform/threads/signal_free_thread.h"
 
 namespace merivan::engine::odbc {
@@ -32,7 +34,7 @@ void InstallFaultHandler() {
   static const bool installed = [] {
     struct sigaction action = {};
     action.sa_sigaction = OnFault;
-    action.sa_flags = SA_SIGINFO;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     sigaction(SIGSEGV, &action, &gPreviousSegv);
     sigaction(SIGBUS, &action, &gPreviousBus);
@@ -40,6 +42,30 @@ void InstallFaultHandler() {
   }();
   (void)installed;
 }
+
+// A stack of the calling thread's own for the fault handler: a driver that
+// overflowed the thread's stack faults with none left to handle it on.
+class HandlerStack {
+ public:
+  HandlerStack() : memory_(kBytes) {
+    stack_t stack = {};
+    stack.ss_sp = memory_.data();
+    stack.ss_size = memory_.size();
+    installed_ = sigaltstack(&stack, &previous_) == 0;
+  }
+  // The thread's former one comes back (a sanitizer's, which it frees itself).
+  ~HandlerStack() {
+    if (installed_) sigaltstack(&previous_, nullptr);
+  }
+  HandlerStack(const HandlerStack&) = delete;
+  HandlerStack& operator=(const HandlerStack&) = delete;
+
+ private:
+  static constexpr size_t kBytes = 64 * 1024;
+  std::vector<char> memory_;
+  stack_t previous_ = {};
+  bool installed_ = false;
+};
 
 // How often a waiting caller looks for a fault of the call.
 constexpr std::chrono::milliseconds kFaultCheck{50};
@@ -117,6 +143,7 @@ CallOutcome BoundedCaller::Wait(SQLRETURN& rc) {
 }
 
 void BoundedCaller::Serve(std::shared_ptr<State> state, [[maybe_unused]] std::shared_ptr<const void> keepAlive) {
+  const HandlerStack handlerStack;
   std::unique_lock<std::mutex> lock(state->mutex);
   while (true) {
     state->changed.wait(lock, [&state] { return state->stop || state->call; });

@@ -87,6 +87,27 @@ TEST(BoundedCaller, ReportsAFaultInTheCall) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
 }
 
+// Recurses until the thread's stack runs out (long before the depth ends it).
+int Deeper(volatile char* previous, int depth) {
+  if (depth > (1 << 30)) return 0;
+  volatile char frame[4096];
+  frame[0] = *previous;
+  return Deeper(frame, depth + 1) + frame[0];
+}
+
+// A driver that overflows its stack faults where no stack is left for a
+// handler: the handler has one of its own, so that too ends the call only.
+TEST(BoundedCaller, ReportsAStackOverflowInTheCall) {
+  BoundedCaller caller(5s, nullptr);
+  SQLRETURN rc = 99;
+  EXPECT_EQ(caller.Run([] {
+              volatile char start = 0;
+              return Deeper(&start, 0) > 0 ? SQL_SUCCESS : SQL_ERROR;
+            },
+                       rc),
+            CallOutcome::kFaulted);
+}
+
 // Started, a call runs while the caller goes on; Wait gives its result.
 TEST(BoundedCaller, CallRunsWhileTheCallerWorks) {
   BoundedCaller caller(5s, nullptr);
