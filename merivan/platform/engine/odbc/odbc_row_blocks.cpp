@@ -124,10 +124,15 @@ void BlockReader::FetchArray(RowBlock& block) {
   // for BIT): each fetch starts from "not null".
   for (size_t k = 0; k < plans_.size(); ++k) std::fill(block.indicators[k].begin(), block.indicators[k].end(), 0);
   fetched_ = 0;
-  if (!FetchNext(block)) return;
-  // A driver that ignores the fetched-rows pointer gave one row.
-  const SQLULEN rows = fetched_ == 0 ? 1 : std::min(fetched_, blockRows_);
+  std::fill(rowStatus_.begin(), rowStatus_.end(), SQL_ROW_NOROW);
+  const bool fetched = FetchNext(block);
+  if (block.end) return;
+  // A driver that ignores the fetched-rows pointer gave one row. A fetch
+  // that failed may still have read the rows before the failing one, and
+  // says so in the count and their statuses (SQLite's): those are kept.
+  const SQLULEN rows = fetched && fetched_ == 0 ? 1 : std::min(fetched_, blockRows_);
   for (SQLULEN r = 0; r < rows; ++r) {
+    if (!fetched && rowStatus_[r] != SQL_ROW_SUCCESS && rowStatus_[r] != SQL_ROW_SUCCESS_WITH_INFO) return;
     if (rowStatus_[r] == SQL_ROW_ERROR) {
       block.failure = FillFailure::kRecord;
       block.failedCall = SQL_ERROR;
