@@ -169,6 +169,9 @@ class OdbcTable : public TableDriver {
   void DescribeColumns();
   // Every column of the result in order, dates and times cast to text.
   std::string SelectList(const std::string& quote) const;
+  // Whether the driver gives the connection its texts in UTF-8 (MariaDB's
+  // does unless the data source asks for another character set).
+  bool TextsInUtf8();
   void BindBlock();
   // Starts filling the block after the current one.
   void StartFill();
@@ -401,9 +404,24 @@ void OdbcTable::DescribeColumns() {
   wholeLost_.resize(plans_.size());
 }
 
+bool OdbcTable::TextsInUtf8() {
+  if (driver_ != DriverKind::kMariaDb) return false;
+  Statement& query = NewStatement();
+  if (!Execute(query, "SELECT @@character_set_results"))
+    ThrowCallFailure(SQL_HANDLE_STMT, query.get(), dataSource_, "The statement failed");
+  const SQLHSTMT s = query.get();
+  Check(Bounded([s] { return SQLFetch(s); }), SQL_HANDLE_STMT, s, dataSource_, "Cannot read the character set");
+  const std::string charset = TextColumn(query, 1);
+  Close(query);
+  return charset.rfind("utf8", 0) == 0;
+}
+
 void OdbcTable::BindBlock() {
+  // MariaDB's driver cuts long texts of some letters as it converts them to
+  // UTF-16: those come as the server's UTF-8 when it sends them so.
+  const bool utf8Text = TextsInUtf8();
   const SQLHSTMT s = stmt_->get();
-  session_->reader = std::make_unique<BlockReader>(s, plans_, kBlockBytes, kMaxBlockRows);
+  session_->reader = std::make_unique<BlockReader>(s, plans_, kBlockBytes, kMaxBlockRows, utf8Text);
   Check(session_->reader->Bind(), SQL_HANDLE_STMT, s, dataSource_, "Cannot bind a column");
 }
 
