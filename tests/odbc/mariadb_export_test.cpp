@@ -142,6 +142,30 @@ TEST_F(MariaDbAliasTest, BitsAcrossBlocks) {
   EXPECT_EQ(ReadFile(out_), expected);
 }
 
+// Memos come whole whatever their letters: the driver counts some (Ø Ú Ù
+// Û) wrongly as it converts them to UTF-16, and cut such memos to about
+// half when it did, within one piece of the reading and across several.
+TEST_F(MariaDbAliasTest, MemosOfEveryLetterWhole) {
+  std::string output;
+  ASSERT_TRUE(server_->Sql("adresy", R"(
+      CREATE TABLE pameti (i int, m mediumtext);
+      INSERT INTO pameti VALUES (1, repeat('Ú', 20000)), (2, repeat('ØÙÚÛéř', 20000)), (3, ''), (4, NULL),
+        (5, CONCAT('Úterý ', repeat('ž', 40000), 'Ústí')), (6, 'ØÙÚÛ');
+    )", &output)) << output;
+  const RunResult r = Export("pameti");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const auto repeat = [](const std::string& text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += text;
+    return out;
+  };
+  const std::string expected = "i;m\r\n" + Ansi("1;" + repeat("Ú", 20000) + "\r\n2;" + repeat("ØÙÚÛéř", 20000) +
+                                                "\r\n3;\r\n4;\r\n5;Úterý " + repeat("ž", 40000) + "Ústí\r\n6;ØÙÚÛ\r\n");
+  const std::string got = ReadFile(out_);
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
+}
+
 // The driver reports the database as the catalog: "database.table" finds
 // the table, as it would in a query.
 TEST_F(MariaDbAliasTest, DatabaseQualifiedNames) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -146,6 +147,18 @@ TEST_F(PostgresAliasTest, MemosAcrossBlocks) {
   const std::string got = ReadFile(out_);
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_TRUE(got == expected);
+}
+
+// The export stops at a full disk while the next block of rows is being
+// fetched (in one fetch, and memos row by row): it fails with the disk's
+// error at once, the fetch waited for and nothing of it touched after.
+TEST_F(PostgresAliasTest, FullDiskWhileTheNextBlockIsFetched) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  for (const char* table : {"dlouha", "pamet"}) {
+    const RunResult r = RunMerivan({"pg", table, "/dev/full"});
+    EXPECT_EQ(r.exitStatus, 255) << table;
+    EXPECT_EQ(r.err, kPrefix + table + kMiddle + "I/O error 112\n") << table;
+  }
 }
 
 // A key the data source sets itself stands.

@@ -119,6 +119,37 @@ TEST_F(SqliteAliasTest, ManyRowsAndLongValues) {
                                 << actual.substr(static_cast<size_t>(differ.first - actual.begin()), 20);
 }
 
+// A row the database fails to read in the middle of a block of rows: every
+// line before it is written, none after it, and the database says why.
+// Blocks filled by one fetch and blocks of memos read row by row alike.
+TEST_F(SqliteAliasTest, RowThatFailsInTheMiddleOfABlock) {
+  SqliteExec(odbc_ / "lite.sqlite", R"(
+    CREATE TABLE radky (i integer, m text);
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+      INSERT INTO radky SELECT i, 'm' || i FROM n;
+    CREATE VIEW cisla AS SELECT i, CASE WHEN i = 2500 THEN abs(-9223372036854775808) ELSE 'ok' END AS s FROM radky;
+    CREATE VIEW memo AS SELECT i, m, CASE WHEN i = 2500 THEN abs(-9223372036854775808) ELSE 'ok' END AS s
+      FROM radky;
+  )");
+  const struct {
+    const char* table;
+    const char* header;
+    bool memo;
+  } cases[] = {{"cisla", "i;s\r\n", false}, {"memo", "i;m;s\r\n", true}};
+  for (const auto& c : cases) {
+    const RunResult r = Export("lite", c.table);
+    EXPECT_EQ(r.exitStatus, 255) << c.table;
+    EXPECT_EQ(r.err, Report(c.table, "[SQLite]integer overflow (1)\r\nData source: lite")) << c.table;
+    std::string expected = c.header;
+    for (int i = 1; i < 2500; ++i) {
+      expected += std::to_string(i) + (c.memo ? ";m" + std::to_string(i) : "") + ";\"ok\"\r\n";
+    }
+    const std::string got = ReadFile(out_);
+    EXPECT_TRUE(got == expected) << c.table << ": " << got.size() << " bytes, ending "
+                                 << got.substr(got.size() - std::min<size_t>(got.size(), 30));
+  }
+}
+
 // The address table as a Paradox file and as an SQLite table with the same
 // types exports to the same bytes, with and without the active-only filter.
 class AddressTableTest : public SqliteAliasTest {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "merivan/platform/locale/wide_text.h"
+
 namespace merivan::engine::odbc {
 
 namespace {
@@ -15,8 +17,13 @@ constexpr SQLLEN kPieceBytes = 64 * 1024;
 
 }  // namespace
 
-BlockReader::BlockReader(SQLHSTMT stmt, std::vector<ColumnPlan> plans, size_t blockBytes, SQLULEN maxBlockRows)
-    : stmt_(stmt), plans_(std::move(plans)), blockBytes_(blockBytes), firstUnbound_(plans_.size()) {
+BlockReader::BlockReader(SQLHSTMT stmt, std::vector<ColumnPlan> plans, size_t blockBytes, SQLULEN maxBlockRows,
+                         bool utf8Text)
+    : stmt_(stmt),
+      plans_(std::move(plans)),
+      blockBytes_(blockBytes),
+      utf8Text_(utf8Text),
+      firstUnbound_(plans_.size()) {
   for (size_t k = 0; k < plans_.size(); ++k) {
     if (IsWholeValueFetch(plans_[k].fetch)) {
       firstUnbound_ = k;
@@ -124,10 +131,15 @@ void BlockReader::FetchArray(RowBlock& block) {
   // for BIT): each fetch starts from "not null".
   for (size_t k = 0; k < plans_.size(); ++k) std::fill(block.indicators[k].begin(), block.indicators[k].end(), 0);
   fetched_ = 0;
-  if (!FetchNext(block)) return;
-  // A driver that ignores the fetched-rows pointer gave one row.
-  const SQLULEN rows = fetched_ == 0 ? 1 : std::min(fetched_, blockRows_);
+  std::fill(rowStatus_.begin(), rowStatus_.end(), SQL_ROW_NOROW);
+  const bool fetched = FetchNext(block);
+  if (block.end) return;
+  // A driver that ignores the fetched-rows pointer gave one row. A fetch
+  // that failed may still have read the rows before the failing one, and
+  // says so in the count and their statuses (SQLite's): those are kept.
+  const SQLULEN rows = fetched && fetched_ == 0 ? 1 : std::min(fetched_, blockRows_);
   for (SQLULEN r = 0; r < rows; ++r) {
+    if (!fetched && rowStatus_[r] != SQL_ROW_SUCCESS && rowStatus_[r] != SQL_ROW_SUCCESS_WITH_INFO) return;
     if (rowStatus_[r] == SQL_ROW_ERROR) {
       block.failure = FillFailure::kRecord;
       block.failedCall = SQL_ERROR;
@@ -183,18 +195,22 @@ bool BlockReader::ReadUnbound(RowBlock& block, SQLULEN row) {
 bool BlockReader::ReadWhole(size_t column, WholeValue& value, SQLRETURN& rc) {
   const ColumnPlan& p = plans_[column];
   piece_.resize(kPieceBytes);
-  const bool wide = p.cType == SQL_C_WCHAR;
-  const size_t terminator = wide ? sizeof(SQLWCHAR) : 0;
+  const bool utf8 = p.cType == SQL_C_WCHAR && utf8Text_;
+  const SQLSMALLINT cType = utf8 ? SQL_C_BINARY : p.cType;
+  const size_t terminator = cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 0;
+  std::string& bytes = utf8 ? utf8_ : value.bytes;
   // A block keeps its values' room for the next rows, but not a large one's.
   if (value.text.capacity() * sizeof(char16_t) > blockBytes_) std::u16string().swap(value.text);
   if (value.bytes.capacity() > blockBytes_) std::string().swap(value.bytes);
+  if (utf8_.capacity() > blockBytes_) std::string().swap(utf8_);
   value.text.clear();
   value.bytes.clear();
+  bytes.clear();
   value.isNull = false;
   while (true) {
     SQLLEN ind = 0;
-    rc = SQLGetData(stmt_, p.number, p.cType, piece_.data(), kPieceBytes, &ind);
-    if (rc == SQL_NO_DATA) return true;
+    rc = SQLGetData(stmt_, p.number, cType, piece_.data(), kPieceBytes, &ind);
+    if (rc == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(rc)) return false;
     if (ind == SQL_NULL_DATA) {
       value.isNull = true;
@@ -202,17 +218,19 @@ bool BlockReader::ReadWhole(size_t column, WholeValue& value, SQLRETURN& rc) {
     }
     const size_t room = static_cast<size_t>(kPieceBytes) - terminator;
     const size_t got = ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(room) ? room : static_cast<size_t>(ind);
-    if (wide) {
+    if (terminator != 0) {
       // A short indicator yields to the terminator (MariaDB's, for some letters).
       const auto* units = reinterpret_cast<const char16_t*>(piece_.data());
       size_t n = got / sizeof(SQLWCHAR);
       while (n < room / sizeof(SQLWCHAR) && units[n] != 0) ++n;
       value.text.append(units, n);
     } else {
-      value.bytes.append(reinterpret_cast<const char*>(piece_.data()), got);
+      bytes.append(reinterpret_cast<const char*>(piece_.data()), got);
     }
-    if (rc == SQL_SUCCESS) return true;  // with info: more of the value follows
+    if (rc == SQL_SUCCESS) break;  // with info: more of the value follows
   }
+  if (utf8) value.text = platform::Utf8ToUtf16(utf8_);
+  return true;
 }
 
 }  // namespace merivan::engine::odbc

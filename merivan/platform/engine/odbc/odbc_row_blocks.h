@@ -43,8 +43,11 @@ class BlockReader {
   // `maxBlockRows`) when the driver takes row arrays and every value fits
   // a buffer; a row per fetch otherwise, with whole values and the columns
   // after the first of them read with SQLGetData, which drivers need not
-  // support within blocks of rows. Returns the call that failed to bind.
-  BlockReader(SQLHSTMT stmt, std::vector<ColumnPlan> plans, size_t blockBytes, SQLULEN maxBlockRows);
+  // support within blocks of rows. With `utf8Text` long texts are read as
+  // the bytes of their UTF-8 and converted here, not by the driver
+  // (MariaDB's cuts long texts of some letters, Ø Ú Ù Û among them, as it
+  // converts them to UTF-16). Bind returns the call that failed to bind.
+  BlockReader(SQLHSTMT stmt, std::vector<ColumnPlan> plans, size_t blockBytes, SQLULEN maxBlockRows, bool utf8Text);
   SQLRETURN Bind();
 
   // Fills `block` with the next rows; on the fetching thread. A failing
@@ -66,6 +69,7 @@ class BlockReader {
   SQLHSTMT stmt_;
   std::vector<ColumnPlan> plans_;
   size_t blockBytes_;
+  bool utf8Text_;
   size_t firstUnbound_;  // plans_.size() when every column is bound
   SQLULEN blockRows_ = 1;
   bool rowArrays_ = false;  // many rows per fetch, into the block's own buffers
@@ -74,6 +78,7 @@ class BlockReader {
   std::vector<SQLUSMALLINT> rowStatus_;
   SQLULEN fetched_ = 0;
   std::vector<uint8_t> piece_;
+  std::string utf8_;  // a long text's UTF-8, with utf8Text_
 };
 
 }  // namespace merivan::engine::odbc

@@ -169,7 +169,12 @@ class OdbcTable : public TableDriver {
   void DescribeColumns();
   // Every column of the result in order, dates and times cast to text.
   std::string SelectList(const std::string& quote) const;
-  void BindBlock();
+  // Whether long texts are better read as the server's UTF-8 than as the
+  // driver converts them: MariaDB's cuts long texts of some letters as it
+  // converts them to UTF-16, and sends UTF-8 unless the data source asks
+  // for another character set.
+  bool TextsInUtf8();
+  void BindBlock(bool utf8Text);
   // Starts filling the block after the current one.
   void StartFill();
   // Moves to the block being filled, once it is; starts the next.
@@ -230,6 +235,9 @@ OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& pro
     fetcher_ = std::make_unique<BoundedCaller>(std::chrono::seconds(timeout_), session_);
   const std::string from = QualifiedName(FindTable(tableName), QuoteCharacter(connection_, driver_));
   CountRecords(from);
+  // Asked before the rows' statement runs, as a driver that streams rows
+  // runs nothing else until they are read.
+  const bool utf8Text = TextsInUtf8();
   stmt_ = &NewStatement();
   if (driver_ == DriverKind::kPostgres) {
     // psqlODBC parses and rewrites every date and time, even as text, and
@@ -246,7 +254,7 @@ OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& pro
       ThrowCallFailure(SQL_HANDLE_STMT, stmt_->get(), dataSource_, "The statement failed");
     DescribeColumns();
   }
-  BindBlock();
+  BindBlock(utf8Text);
 }
 
 void OdbcTable::Connect(const DataSourceProfile& profile, const std::optional<Login>& login) {
@@ -401,9 +409,21 @@ void OdbcTable::DescribeColumns() {
   wholeLost_.resize(plans_.size());
 }
 
-void OdbcTable::BindBlock() {
+bool OdbcTable::TextsInUtf8() {
+  if (driver_ != DriverKind::kMariaDb) return false;
+  Statement& query = NewStatement();
+  if (!Execute(query, "SELECT @@character_set_results"))
+    ThrowCallFailure(SQL_HANDLE_STMT, query.get(), dataSource_, "The statement failed");
+  const SQLHSTMT s = query.get();
+  Check(Bounded([s] { return SQLFetch(s); }), SQL_HANDLE_STMT, s, dataSource_, "Cannot read the character set");
+  const std::string charset = TextColumn(query, 1);
+  Close(query);
+  return charset.rfind("utf8", 0) == 0;
+}
+
+void OdbcTable::BindBlock(bool utf8Text) {
   const SQLHSTMT s = stmt_->get();
-  session_->reader = std::make_unique<BlockReader>(s, plans_, kBlockBytes, kMaxBlockRows);
+  session_->reader = std::make_unique<BlockReader>(s, plans_, kBlockBytes, kMaxBlockRows, utf8Text);
   Check(session_->reader->Bind(), SQL_HANDLE_STMT, s, dataSource_, "Cannot bind a column");
 }
 
