@@ -302,6 +302,25 @@ TEST_F(SqliteAliasTest, BadInput) {
   }
 }
 
+// SQLite keeps any value in an integer column: one that fits is the
+// integer, any other comes as SQLite writes it, never cut to the type.
+TEST_F(SqliteAliasTest, IntegerColumnsHoldingWhatDoesNotFit) {
+  SqliteExec(odbc_ / "lite.sqlite", R"(
+    CREATE TABLE cisla (i integer, si smallint, ti tinyint);
+    INSERT INTO cisla VALUES (30000000000, 70000, 300), (-9223372036854775808, -32769, -1), (1.5, 2.25, 'abc'),
+      (2147483647, 32767, ''), (-2147483648, -32768, 'žluť'), (NULL, NULL, NULL);
+  )");
+  const RunResult r = Export("lite", "cisla");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(ReadFile(out_), "i;si;ti\r\n"
+                            "30000000000;70000;300\r\n"
+                            "-9223372036854775808;-32769;-1\r\n"
+                            "1.5;2.25;abc\r\n"
+                            "2147483647;32767;\r\n" +
+                                Ansi("-2147483648;-32768;žluť\r\n") +
+                                ";;\r\n");
+}
+
 // SQLite keeps any text in any column: the declared width cuts nothing, and
 // "main.table" names the table as SQLite itself reads it.
 TEST_F(SqliteAliasTest, DeclaredWidthsAndMainSchema) {

@@ -66,6 +66,17 @@ ColumnPlan BinaryPlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKin
   return Plan(c, number, type, static_cast<int>(c.size), Fetch::kBinary, SQL_C_BINARY, c.size);
 }
 
+// An integer column of a driver whose widths do not hold: SQLite keeps any
+// value in any column (30000000000 or 1.5 in an `integer`, 70000 in a
+// `smallint`, text too) and its driver cuts such values to the C type
+// without a word. As text, a value that fits is the integer and any other
+// is written as the database's own text.
+ColumnPlan WholeTextPlan(const ColumnDescription& c, SQLUSMALLINT number, ColumnKind type) {
+  ColumnPlan p = Plan(c, number, type, 0, Fetch::kWholeText, SQL_C_CHAR, kMaxDecimalText);
+  p.field.ownText = true;
+  return p;
+}
+
 // A declared type of DECIMAL or NUMERIC (any case, with its size or not).
 bool DeclaredDecimal(const std::string& typeName) {
   const auto starts = [&typeName](const char* word) { return strncasecmp(typeName.c_str(), word, strlen(word)) == 0; };
@@ -87,11 +98,14 @@ std::optional<ColumnPlan> PlanColumn(const ColumnDescription& c, SQLUSMALLINT nu
     case SQL_WLONGVARCHAR:
       return Plan(c, number, ColumnKind::kMemo, 0, Fetch::kLongText, SQL_C_WCHAR, 0);
     case SQL_TINYINT:
+      if (!widthsHold) return WholeTextPlan(c, number, ColumnKind::kSmallint);
       return Plan(c, number, ColumnKind::kSmallint, 0, Fetch::kShort, SQL_C_SSHORT, sizeof(SQLSMALLINT));
     case SQL_SMALLINT:
+      if (!widthsHold) return WholeTextPlan(c, number, ColumnKind::kSmallint);
       if (c.isUnsigned) return Plan(c, number, ColumnKind::kWord, 0, Fetch::kWord, SQL_C_USHORT, sizeof(SQLUSMALLINT));
       return Plan(c, number, ColumnKind::kSmallint, 0, Fetch::kShort, SQL_C_SSHORT, sizeof(SQLSMALLINT));
     case SQL_INTEGER:
+      if (!widthsHold) return WholeTextPlan(c, number, ColumnKind::kInteger);
       if (c.isUnsigned) return ExactPlan(c, number, 0);
       return Plan(c, number, ColumnKind::kInteger, 0, Fetch::kLong, SQL_C_SLONG, sizeof(SQLINTEGER));
     case SQL_BIGINT:

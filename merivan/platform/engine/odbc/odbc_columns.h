@@ -27,6 +27,7 @@ enum class Fetch {
   kShort,       // SQL_C_SSHORT
   kWord,        // SQL_C_USHORT
   kLong,        // SQL_C_SLONG
+  kWholeText,   // SQL_C_CHAR of an integer column whose values need not fit it (SQLite's)
   kSingle,      // SQL_C_FLOAT, as the double its shortest decimal text names
   kDouble,      // SQL_C_DOUBLE
   kDecimal,     // SQL_C_CHAR digits, stored as an exact BCD record

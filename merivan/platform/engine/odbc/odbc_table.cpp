@@ -192,7 +192,7 @@ class OdbcTable : public TableDriver {
   // ANSI code page lacks.
   bool Read(size_t index, uint8_t* area, size_t* lost);
   // Counts `count` lost characters of field `index` in the current row.
-  void NoteLost(size_t index, size_t count);
+  void NoteLost(size_t index, size_t count) const;
 
   std::string dataSource_;
   DriverKind driver_;
@@ -217,7 +217,10 @@ class OdbcTable : public TableDriver {
   // in ANSI; empty when NULL), and how many characters of the memo became "?".
   std::vector<std::string> wholes_;
   std::vector<size_t> wholeLost_;
-  LostText lost_;
+  // Counted as texts are read, own texts too (read by a const accessor).
+  mutable LostText lost_;
+  // The own text of a value in ANSI, when the database's held other letters.
+  mutable std::string ownText_;
 };
 
 OdbcTable::OdbcTable(const std::string& dataSource, const DataSourceProfile& profile, const std::string& tableName,
@@ -531,7 +534,7 @@ size_t OdbcTable::ReadText(size_t index, uint8_t* area) {
   return StringLengthInArea(area, fields_[index].size);
 }
 
-void OdbcTable::NoteLost(size_t index, size_t count) {
+void OdbcTable::NoteLost(size_t index, size_t count) const {
   if (lost_.count == 0) {
     lost_.index = index;
     lost_.row = row_;
@@ -559,7 +562,15 @@ std::string_view OdbcTable::OwnText(size_t index) const {
   if (!started_ || done_ || index >= plans_.size() || IsWholeValueFetch(plans_[index].fetch) ||
       IndicatorOf(index) == SQL_NULL_DATA)
     return {};
-  return OwnTextOf(plans_[index], ValueOf(index));
+  const std::string_view text = OwnTextOf(plans_[index], ValueOf(index));
+  // Digits and dates are ASCII; a text where a number was (SQLite's) is UTF-8.
+  if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+    return text;
+  size_t lost = 0;
+  ownText_.clear();
+  ansi_.Append(platform::Utf8ToUtf16(text), ownText_, &lost);
+  if (lost != 0) NoteLost(index, lost);
+  return ownText_;
 }
 
 const std::string& OdbcTable::Whole(size_t index) const {

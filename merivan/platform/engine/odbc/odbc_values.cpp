@@ -144,6 +144,21 @@ Stored StoreValue(const ColumnPlan& plan, const uint8_t* value, SQLLEN indicator
     case Fetch::kLong:
       StoreInt32(Read<SQLINTEGER>(value), area);
       return Stored::kValue;
+    case Fetch::kWholeText: {
+      if (IsCut(indicator, plan.bufferBytes - 1)) return Stored::kCut;
+      const std::string_view text = OwnTextOf(plan, value);
+      int64_t whole = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+      if (error != std::errc() || end != text.data() + text.size()) return Stored::kOwnText;
+      if (plan.field.type == ColumnKind::kSmallint) {
+        if (whole < INT16_MIN || whole > INT16_MAX) return Stored::kOwnText;
+        StoreInt16(static_cast<int16_t>(whole), area);
+      } else {
+        if (whole < INT32_MIN || whole > INT32_MAX) return Stored::kOwnText;
+        StoreInt32(static_cast<int32_t>(whole), area);
+      }
+      return Stored::kValue;
+    }
     case Fetch::kSingle: {
       // The value the database shows (0.1, not 0.100000001490116).
       char text[32];
