@@ -121,8 +121,10 @@ TEST(BoundedCaller, CallRunsWhileTheCallerWorks) {
 }
 
 // A caller that goes before waiting for its call waits for it on the way
-// out, so what the call uses is not freed under it.
-TEST(BoundedCaller, GoingWaitsForTheStartedCall) {
+// out, within the bound, so what the call uses is not freed under it; a
+// call that outlasts the bound is left to the thread with what it keeps,
+// and the caller goes.
+TEST(BoundedCaller, GoingWaitsForTheStartedCallWithinTheBound) {
   auto ended = std::make_shared<std::atomic<bool>>(false);
   {
     BoundedCaller caller(5s, nullptr);
@@ -133,6 +135,20 @@ TEST(BoundedCaller, GoingWaitsForTheStartedCall) {
     });
   }
   EXPECT_TRUE(ended->load());
+
+  auto kept = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = kept;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const auto started = std::chrono::steady_clock::now();
+  {
+    BoundedCaller caller(100ms, kept);
+    kept.reset();
+    caller.Start([released] { return released.wait_for(30s) == std::future_status::ready ? SQL_SUCCESS : SQL_ERROR; });
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);  // the bound, not the call, ended the wait
+  EXPECT_TRUE(watch.lock());  // kept by the thread for good
+  release.set_value();
 }
 
 }  // namespace
